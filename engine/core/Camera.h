@@ -1,0 +1,28 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+// A perspective camera looking along its node's +z. Screen points are pixels with the
+// origin at the bottom-left corner, at the current Screen size.
+class Camera : public Component {
+  PEL_COMPONENT(Camera)
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 1000.0f;
+  glm::vec4 backgroundColor{0.55f, 0.8f, 0.95f, 1.0f};
+
+  static Camera* main();  // the first active camera, or null
+
+  glm::mat4 ViewMatrix() const;
+  glm::mat4 ProjectionMatrix() const;
+  glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;  // z: distance along the view
+  glm::vec3 ViewportToWorldDirection(const glm::vec2& viewport01) const;
+
+  void Reflect(FieldVisitor& v) override {
+    v.Field("fieldOfView", fieldOfView);
+    v.Field("nearClip", nearClip);
+    v.Field("farClip", farClip);
+    v.Field("backgroundColor", backgroundColor);
+  }
+};

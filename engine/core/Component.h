@@ -1,0 +1,77 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+
+class Node;
+class Collider;
+struct Collision;
+
+// Base of everything attached to a node. The engine owns the order of the callbacks;
+// game code never calls another component's callbacks itself.
+class Component : public Object {
+ public:
+  Component() = default;
+  Component(const Component& other);  // a clone: same field values, fresh lifecycle
+  Component& operator=(const Component&) = delete;
+  ~Component() override = default;
+
+  Node* node = nullptr;  // the owner, set by the engine; valid for the component's whole life
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnCollisionEnter(Collision&) {}
+
+  virtual void Reflect(FieldVisitor&) {}          // scene-data fields, one line each
+  virtual void ReflectMethods(MethodVisitor&) {}  // operations callable by name
+  virtual const char* TypeName() const = 0;
+  virtual std::unique_ptr<Component> CloneComponent() const = 0;
+
+  bool IsEnabled() const { return enabled; }
+  void SetEnabled(bool value);
+  bool IsActiveAndEnabled() const { return activeAndEnabled; }
+  bool HasStarted() const { return started; }
+
+  // Calls the operation registered under `method` (buttons, animation events). False if none.
+  bool Invoke(std::string_view method, const std::string& argument = {});
+
+ private:
+  friend class Engine;
+  friend class Node;
+  bool enabled = true;
+  bool awoken = false;
+  bool started = false;
+  bool activeAndEnabled = false;  // awoken, enabled and the node active in the hierarchy
+  bool destroyQueued = false;
+  size_t dispatchIndex = 0;
+};
+
+// Declares the type name, the clone and the static name of a component class.
+#define PEL_COMPONENT(Type)                                                              \
+ public:                                                                                 \
+  static const char* StaticTypeName() { return #Type; }                                  \
+  const char* TypeName() const override { return #Type; }                                \
+  std::unique_ptr<Component> CloneComponent() const override {                           \
+    return std::make_unique<Type>(*this);                                                \
+  }                                                                                      \
+                                                                                         \
+ public:
+
+// Registers a component class with the scene loader (in one .cpp file per class).
+#define PEL_REGISTER_COMPONENT(Type)                                                     \
+  static const bool pel_registered_##Type =                                              \
+      ComponentRegistry::Register(#Type, [] { return std::unique_ptr<Component>(new Type()); })
+
+#include "engine/core/ComponentRegistry.h"

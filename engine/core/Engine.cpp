@@ -1,0 +1,364 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Time.h"
+
+namespace {
+
+Engine* current = nullptr;
+
+std::unique_ptr<Node> MakeRoot(const char* name, bool active) {
+  auto root = std::make_unique<Node>(name);
+  root->SetActive(active);
+  return root;
+}
+
+// Old-to-new handles of one clone, sorted by the old handle's index for lookup.
+class CloneMap {
+ public:
+  void Add(const Object& from, const Object& to) { pairs.emplace_back(from.GetHandle(), to.GetHandle()); }
+  void Seal() {
+    std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first.index < b.first.index; });
+  }
+  const Handle* Lookup(Handle from) const {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), from.index,
+                               [](const auto& p, uint32_t index) { return p.first.index < index; });
+    if (it == pairs.end() || !(it->first == from)) return nullptr;
+    return &it->second;
+  }
+
+ private:
+  std::vector<std::pair<Handle, Handle>> pairs;
+};
+
+// Points every reference into the copied subtree at the copy's own objects.
+class RemapVisitor final : public ReferenceVisitor {
+ public:
+  explicit RemapVisitor(const CloneMap& m) : map(m) {}
+  void Reference(const char*, RefField& r) override {
+    if (const Handle* to = map.Lookup(r.handle)) r.handle = *to;
+  }
+  void List(const char*, ListAccess& list) override {
+    for (size_t i = 0; i < list.Size(); ++i) list.VisitElement(i, *this);
+  }
+
+ private:
+  const CloneMap& map;
+};
+
+}  // namespace
+
+Engine::Engine() : previous(current) {
+  current = this;
+  Time::Reset();
+  sceneRoot = MakeRoot("", true);
+  keepAliveRoot = MakeRoot("", true);
+  templateRoot = MakeRoot("", false);
+  stagingRoot = MakeRoot("", false);
+  for (Node* root : {sceneRoot.get(), keepAliveRoot.get(), templateRoot.get(), stagingRoot.get()}) {
+    root->isRoot = true;
+    root->activeInHierarchy = root->activeSelf;
+  }
+  for (const auto& [order, factory] : SystemRegistry::All()) systems.push_back(factory());
+}
+
+Engine::~Engine() {
+  // Tear the world down while the systems still exist to hear about it.
+  for (Node* root : {sceneRoot.get(), templateRoot.get(), stagingRoot.get(), keepAliveRoot.get()})
+    while (root->ChildCount() > 0) DestroyNodeNow(*root->GetChild(root->ChildCount() - 1));
+  FlushDestroys();
+  sceneRoot.reset();
+  keepAliveRoot.reset();
+  templateRoot.reset();
+  stagingRoot.reset();
+  systems.clear();
+  materials.clear();
+  current = previous;
+}
+
+Engine* Engine::Current() { return current; }
+
+EngineSystem& Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+  systems.push_back(std::move(system));
+  return *systems.back();
+}
+
+void Engine::Frame(float frameSeconds) {
+  ++Time::frameCount;
+  Time::unscaledDeltaTime = frameSeconds;
+  Time::deltaTime = frameSeconds * Time::timeScale;
+  Time::time += Time::deltaTime;
+  Time::unscaledTime += frameSeconds;
+  Time::realtimeSinceStartup += frameSeconds;
+
+  fixedAccumulator += Time::deltaTime;
+  const double step = Time::fixedDeltaTime;
+  while (step > 0 && fixedAccumulator + 1e-7 >= step) {
+    fixedAccumulator -= step;
+    RunFixedStep();
+  }
+  for (auto& s : systems) s->BeginFrame();
+  RunUpdates();
+  for (auto& s : systems) s->AfterUpdate();
+  RunLateUpdates();
+  ProcessDelayedDestroys();
+  FlushDestroys();
+  for (auto& s : systems) s->EndFrame();
+}
+
+void Engine::RunFixedStep() {
+  const float frameDelta = Time::deltaTime;
+  Time::deltaTime = Time::fixedDeltaTime;
+  Time::inFixedStep = true;
+  const size_t n = components.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components[i];
+    if (c && c->activeAndEnabled && c->started) c->FixedUpdate();
+  }
+  for (auto& s : systems) s->PhysicsStep();
+  Time::inFixedStep = false;
+  Time::deltaTime = frameDelta;
+}
+
+// Every component that has not started gets Start before any Update of this frame;
+// components created during this pass start next frame. Only the waiting ones are visited,
+// so the Update pass stays a single tight loop.
+void Engine::RunUpdates() {
+  if (!startQueue.empty()) {
+    std::vector<Handle> waiting;
+    waiting.swap(startQueue);
+    for (Handle h : waiting) {
+      auto* c = static_cast<Component*>(Object::Resolve(h));
+      if (!c || c->started) continue;
+      if (!c->activeAndEnabled) {
+        startQueue.push_back(h);  // starts when it is first active
+        continue;
+      }
+      c->started = true;
+      c->Start();
+    }
+  }
+  const size_t n = components.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components[i];
+    if (c && c->activeAndEnabled && c->started) c->Update();
+  }
+}
+
+void Engine::RunLateUpdates() {
+  const size_t n = components.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components[i];
+    if (c && c->activeAndEnabled && c->started) c->LateUpdate();
+  }
+}
+
+Node* Engine::CreateNode(std::string name, Node* parent) {
+  Node* owner = parent ? parent : sceneRoot.get();
+  owner->children.push_back(std::make_unique<Node>(std::move(name)));
+  Node* node = owner->children.back().get();
+  node->parent = owner;
+  node->activeInHierarchy = owner->activeInHierarchy;
+  return node;
+}
+
+Node* Engine::Instantiate(const Node& original, Node* parent) {
+  CloneMap map;
+  std::vector<Component*> copies;
+  auto cloneTree = [&](auto& self, const Node& from, Node& into) -> Node* {
+    Node* to = CreateNode(from.name, &into);
+    to->tag = from.tag;
+    to->activeSelf = from.activeSelf;
+    to->localPosition = from.localPosition;
+    to->localRotation = from.localRotation;
+    to->localScale = from.localScale;
+    map.Add(from, *to);
+    for (const auto& c : from.components) {
+      if (c->destroyQueued) continue;
+      auto copy = c->CloneComponent();
+      Component* raw = copy.get();
+      to->Attach(std::move(copy));
+      map.Add(*c, *raw);
+      copies.push_back(raw);
+    }
+    for (const auto& child : from.children) self(self, *child, *to);
+    return to;
+  };
+  Node* root = cloneTree(cloneTree, original, *stagingRoot);
+  map.Seal();
+  RemapVisitor remap(map);
+  for (Component* c : copies) c->Reflect(remap);
+  root->SetParent(parent ? parent : sceneRoot.get(), false);
+  return root;
+}
+
+void Engine::Destroy(Object* target, float delaySeconds) {
+  if (!target) return;
+  if (delaySeconds > 0.0f) {
+    delayedDestroys.push_back({target->GetHandle(), Time::time + delaySeconds});
+    return;
+  }
+  if (auto* node = dynamic_cast<Node*>(target)) {
+    if (node->isRoot || node->destroyQueued) return;
+    node->destroyQueued = true;
+  } else if (auto* component = dynamic_cast<Component*>(target)) {
+    if (component->destroyQueued) return;
+    component->destroyQueued = true;
+  }
+  destroyQueue.push_back(target->GetHandle());
+}
+
+void Engine::ProcessDelayedDestroys() {
+  if (delayedDestroys.empty()) return;
+  std::vector<DelayedDestroy> waiting;
+  for (const auto& d : delayedDestroys) {
+    if (d.dueTime <= Time::time) Destroy(Object::Resolve(d.target));
+    else waiting.push_back(d);
+  }
+  delayedDestroys.swap(waiting);
+}
+
+void Engine::FlushDestroys() {
+  while (!destroyQueue.empty()) {
+    std::vector<Handle> batch;
+    batch.swap(destroyQueue);
+    for (Handle h : batch) {
+      Object* target = Object::Resolve(h);
+      if (auto* node = dynamic_cast<Node*>(target)) DestroyNodeNow(*node);
+      else if (auto* component = dynamic_cast<Component*>(target)) DestroyComponentNow(*component);
+    }
+  }
+  CompactComponents();
+}
+
+void Engine::DestroyNodeNow(Node& node) {
+  if (node.isRoot) return;
+  // Disable the whole subtree first, then tell every component it is going.
+  std::vector<Node*> subtree{&node};
+  for (size_t i = 0; i < subtree.size(); ++i)
+    for (const auto& child : subtree[i]->children) subtree.push_back(child.get());
+  for (Node* n : subtree)
+    for (const auto& c : n->components) DeactivateComponent(*c);
+  for (Node* n : subtree) {
+    n->activeInHierarchy = false;
+    for (const auto& c : n->components) {
+      if (c->awoken) c->OnDestroy();
+      for (auto& s : systems) s->OnComponentDestroyed(*c);
+      Unregister(*c);
+    }
+    for (auto& s : systems) s->OnNodeDestroyed(*n);
+  }
+  auto& siblings = node.parent->children;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &node; });
+  if (it != siblings.end()) siblings.erase(it);
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+  Node& owner = *component.node;
+  DeactivateComponent(component);
+  if (component.awoken) component.OnDestroy();
+  for (auto& s : systems) s->OnComponentDestroyed(component);
+  Unregister(component);
+  auto& list = owner.components;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
+  if (it != list.end()) list.erase(it);
+}
+
+void Engine::UnloadScene() {
+  for (Node* root : {sceneRoot.get(), templateRoot.get()})
+    while (root->ChildCount() > 0) DestroyNodeNow(*root->GetChild(root->ChildCount() - 1));
+  FlushDestroys();
+}
+
+void Engine::DontDestroyOnLoad(Node& node) {
+  Node* top = &node;
+  while (top->parent && !top->parent->isRoot) top = top->parent;
+  if (top->parent == sceneRoot.get()) top->SetParent(keepAliveRoot.get(), true);
+}
+
+void Engine::Register(Component& component) {
+  component.dispatchIndex = components.size();
+  components.push_back(&component);
+  startQueue.push_back(component.GetHandle());
+}
+
+void Engine::Unregister(Component& component) {
+  if (component.dispatchIndex < components.size() && components[component.dispatchIndex] == &component) {
+    components[component.dispatchIndex] = nullptr;
+    componentsHaveGaps = true;
+  }
+}
+
+void Engine::CompactComponents() {
+  if (!componentsHaveGaps) return;
+  size_t out = 0;
+  for (Component* c : components) {
+    if (!c) continue;
+    c->dispatchIndex = out;
+    components[out++] = c;
+  }
+  components.resize(out);
+  componentsHaveGaps = false;
+}
+
+void Engine::ActivateComponent(Component& c) {
+  if (!c.awoken) {
+    c.awoken = true;
+    c.Awake();
+  }
+  if (c.enabled && !c.activeAndEnabled && !c.destroyQueued && c.node->activeInHierarchy) {
+    c.activeAndEnabled = true;
+    c.OnEnable();
+  }
+}
+
+void Engine::DeactivateComponent(Component& c) {
+  if (!c.activeAndEnabled) return;
+  c.activeAndEnabled = false;
+  c.OnDisable();
+  for (auto& s : systems) s->OnComponentDisabled(c);
+}
+
+Node* Engine::Find(std::string_view path) const {
+  if (path.empty()) return nullptr;
+  if (Node* n = sceneRoot->Find(path)) return n;
+  return keepAliveRoot->Find(path);
+}
+
+Node* Engine::FindTemplate(std::string_view path) const { return path.empty() ? nullptr : templateRoot->Find(path); }
+
+std::vector<Node*> Engine::FindWithTag(std::string_view tag) const {
+  std::vector<Node*> found;
+  auto walk = [&](auto& self, Node& n) -> void {
+    if (!n.activeInHierarchy) return;
+    if (!n.isRoot && n.tag == tag) found.push_back(&n);
+    for (const auto& child : n.children) self(self, *child);
+  };
+  walk(walk, *sceneRoot);
+  walk(walk, *keepAliveRoot);
+  return found;
+}
+
+Material* Engine::GetMaterial(const std::string& name) const {
+  for (const auto& m : materials)
+    if (m->name == name) return m.get();
+  return nullptr;
+}
+
+Material& Engine::AddMaterial(const std::string& name) {
+  if (Material* existing = GetMaterial(name)) return *existing;
+  materials.push_back(std::make_unique<Material>(name));
+  return *materials.back();
+}
+
+Node* Instantiate(const Node& original, Node* parent) { return Engine::Current()->Instantiate(original, parent); }
+Node* Instantiate(const Node* original, Node* parent) {
+  return original ? Engine::Current()->Instantiate(*original, parent) : nullptr;
+}
+void Destroy(Object* target, float delaySeconds) { Engine::Current()->Destroy(target, delaySeconds); }
+void DontDestroyOnLoad(Node* node) {
+  if (node) Engine::Current()->DontDestroyOnLoad(*node);
+}
+Node* FindNode(std::string_view path) { return Engine::Current()->Find(path); }

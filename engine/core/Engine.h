@@ -1,0 +1,109 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Material.h"
+#include "engine/core/Node.h"
+#include "engine/core/Ref.h"
+
+// The running world: the scene, the objects kept across loads, the templates of the scene,
+// the materials, the systems, and the frame loop. One engine is current at a time; tests
+// make a fresh one per case.
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  static Engine* Current();
+
+  // One frame of the given real length (seconds). Headless runs pass a fixed 1/60.
+  void Frame(float frameSeconds);
+
+  Node& SceneRoot() { return *sceneRoot; }
+  Node& KeepAliveRoot() { return *keepAliveRoot; }
+  Node& TemplateRoot() { return *templateRoot; }
+  Node& StagingRoot() { return *stagingRoot; }
+
+  Node* CreateNode(std::string name, Node* parent = nullptr);
+  Node* Instantiate(const Node& original, Node* parent = nullptr);
+  void Destroy(Object* target, float delaySeconds = 0.0f);
+  void DontDestroyOnLoad(Node& node);
+  void UnloadScene();  // destroys the scene and its templates now, keeping kept-alive objects
+
+  Node* Find(std::string_view path) const;  // scene, then kept-alive objects
+  Node* FindTemplate(std::string_view path) const;
+  std::vector<Node*> FindWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType() const {
+    for (Component* c : components)
+      if (auto* t = dynamic_cast<T*>(c); t && c->IsActiveAndEnabled()) return t;
+    return nullptr;
+  }
+
+  Material* GetMaterial(const std::string& name) const;  // null if no such material
+  Material& AddMaterial(const std::string& name);         // the existing one if the name is taken
+
+  template <class T>
+  T* GetSystem() const {
+    for (const auto& s : systems)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+  EngineSystem& AddSystem(std::unique_ptr<EngineSystem> system);
+
+  size_t ComponentCount() const { return components.size(); }
+
+  // Pieces of the frame, public for tests that drive them one by one.
+  void RunFixedStep();
+  void RunUpdates();
+  void RunLateUpdates();
+  void FlushDestroys();
+
+ private:
+  friend class Node;
+  friend class Component;
+  void Register(Component& component);
+  void Unregister(Component& component);
+  void ActivateComponent(Component& component);
+  void DeactivateComponent(Component& component);
+  void DestroyNodeNow(Node& node);
+  void DestroyComponentNow(Component& component);
+  void CompactComponents();
+  void ProcessDelayedDestroys();
+
+  std::unique_ptr<Node> sceneRoot;
+  std::unique_ptr<Node> keepAliveRoot;
+  std::unique_ptr<Node> templateRoot;
+  std::unique_ptr<Node> stagingRoot;  // inactive; clones are built here, then moved into place
+  std::vector<std::unique_ptr<Material>> materials;
+  std::vector<std::unique_ptr<EngineSystem>> systems;
+  std::vector<Component*> components;  // creation order, the order of every callback
+  bool componentsHaveGaps = false;
+  std::vector<Handle> startQueue;      // registered, not yet started
+  std::vector<Handle> destroyQueue;
+  struct DelayedDestroy {
+    Handle target;
+    float dueTime;
+  };
+  std::vector<DelayedDestroy> delayedDestroys;
+  double fixedAccumulator = 0.0;
+  Engine* previous = nullptr;
+};
+
+// Free-standing verbs for game code; they act on the current engine.
+Node* Instantiate(const Node& original, Node* parent = nullptr);
+Node* Instantiate(const Node* original, Node* parent = nullptr);
+template <class T>
+  requires std::is_base_of_v<Component, T>
+T* Instantiate(const T* original, Node* parent = nullptr) {
+  // The clone's counterpart of `original`: same type, same place in the copied subtree.
+  Node* clone = Instantiate(original->node, parent);
+  return clone ? clone->GetComponent<T>() : nullptr;
+}
+void Destroy(Object* target, float delaySeconds = 0.0f);
+void DontDestroyOnLoad(Node* node);
+Node* FindNode(std::string_view path);

@@ -1,0 +1,3 @@
+#include "engine/core/MeshRenderer.h"
+
+PEL_REGISTER_COMPONENT(MeshRenderer);

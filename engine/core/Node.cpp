@@ -1,0 +1,199 @@
+#include "engine/core/Node.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/math/Mathf.h"
+
+Node::Node(std::string nodeName) : name(std::move(nodeName)) {}
+
+Node::~Node() {
+  // Children first, then components, so nothing outlives what it points at.
+  children.clear();
+  components.clear();
+}
+
+void Node::Attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c.node = this;
+  components.push_back(std::move(component));
+  if (Engine* engine = Engine::Current()) {
+    engine->Register(c);
+    if (activeInHierarchy) engine->ActivateComponent(c);
+  }
+}
+
+Component* Node::AddComponentByName(const std::string& typeName) {
+  auto component = ComponentRegistry::Create(typeName);
+  if (!component) return nullptr;
+  Component* raw = component.get();
+  Attach(std::move(component));
+  return raw;
+}
+
+Component* Node::FindComponent(bool (*accepts)(Object*)) const {
+  for (const auto& c : components)
+    if (!c->destroyQueued && accepts(c.get())) return c.get();
+  return nullptr;
+}
+
+Node* Node::CreateChild(std::string childName) {
+  return Engine::Current()->CreateNode(std::move(childName), this);
+}
+
+void Node::SetParent(Node* newParent, bool keepWorld) {
+  Engine* engine = Engine::Current();
+  if (!newParent && engine) newParent = &engine->SceneRoot();
+  if (newParent == parent || newParent == this) return;
+  assert(!newParent || !newParent->IsChildOf(this));
+  const glm::vec3 worldPos = Position();
+  const glm::quat worldRot = Rotation();
+  const glm::vec3 worldScale = LossyScale();
+
+  // Every node but the engine's roots has a parent that owns it.
+  assert(parent && !isRoot);
+  auto& siblings = parent->children;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& n) { return n.get() == this; });
+  std::unique_ptr<Node> self = std::move(*it);
+  siblings.erase(it);
+  parent = newParent;
+  parent->children.push_back(std::move(self));
+
+  if (keepWorld) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    const glm::vec3 parentScale = parent->LossyScale();
+    localScale = worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) * glm::sign(parentScale);
+  }
+  RefreshActivation(parent->activeInHierarchy);
+}
+
+int Node::GetSiblingIndex() const {
+  if (!parent) return 0;
+  for (size_t i = 0; i < parent->children.size(); ++i)
+    if (parent->children[i].get() == this) return static_cast<int>(i);
+  return 0;
+}
+
+Node* Node::Find(std::string_view path) const {
+  const Node* current = this;
+  while (!path.empty() && current) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty()) continue;
+    const Node* next = nullptr;
+    for (const auto& child : current->children)
+      if (child->name == part) {
+        next = child.get();
+        break;
+      }
+    current = next;
+  }
+  return const_cast<Node*>(current);
+}
+
+std::string Node::Path() const {
+  if (isRoot || !parent) return "";
+  const std::string above = parent->Path();
+  return above.empty() ? name : above + "/" + name;
+}
+
+bool Node::IsChildOf(const Node* ancestor) const {
+  for (const Node* n = this; n; n = n->parent)
+    if (n == ancestor) return true;
+  return false;
+}
+
+bool Node::IsKeptAlive() const {
+  Engine* engine = Engine::Current();
+  return engine && IsChildOf(&engine->KeepAliveRoot());
+}
+
+bool Node::IsTemplate() const {
+  Engine* engine = Engine::Current();
+  return engine && IsChildOf(&engine->TemplateRoot());
+}
+
+void Node::SetActive(bool value) {
+  if (activeSelf == value) return;
+  activeSelf = value;
+  RefreshActivation(parent ? parent->activeInHierarchy : isRoot);
+}
+
+// Walks down the subtree firing OnEnable/OnDisable (and the first Awake) where the
+// active-in-hierarchy state changes.
+void Node::RefreshActivation(bool parentActive) {
+  const bool now = activeSelf && parentActive;
+  Engine* engine = Engine::Current();
+  if (now != activeInHierarchy) {
+    activeInHierarchy = now;
+    if (engine) {
+      for (size_t i = 0; i < components.size(); ++i) {
+        Component& c = *components[i];
+        if (now) engine->ActivateComponent(c);
+        else engine->DeactivateComponent(c);
+      }
+    }
+  }
+  for (size_t i = 0; i < children.size(); ++i) children[i]->RefreshActivation(activeInHierarchy);
+}
+
+glm::mat4 Node::LocalMatrix() const {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
+  m *= glm::mat4_cast(localRotation);
+  return glm::scale(m, localScale);
+}
+
+glm::mat4 Node::LocalToWorld() const {
+  if (!parent) return LocalMatrix();
+  return parent->LocalToWorld() * LocalMatrix();
+}
+
+glm::vec3 Node::Position() const {
+  if (!parent) return localPosition;
+  return glm::vec3(parent->LocalToWorld() * glm::vec4(localPosition, 1.0f));
+}
+
+void Node::SetPosition(const glm::vec3& world) {
+  localPosition = parent ? parent->InverseTransformPoint(world) : world;
+}
+
+glm::quat Node::Rotation() const {
+  if (!parent) return localRotation;
+  return parent->Rotation() * localRotation;
+}
+
+void Node::SetRotation(const glm::quat& world) {
+  localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * world) : world;
+}
+
+glm::vec3 Node::EulerAngles() const { return Mathf::ToEuler(Rotation()); }
+void Node::SetEulerAngles(const glm::vec3& degrees) { SetRotation(Mathf::FromEuler(degrees)); }
+glm::vec3 Node::LocalEulerAngles() const { return Mathf::ToEuler(localRotation); }
+void Node::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = Mathf::FromEuler(degrees); }
+
+glm::vec3 Node::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
+
+glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
+  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Node::InverseTransformPoint(const glm::vec3& world) const {
+  return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+}
+
+glm::vec3 Node::TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
+glm::vec3 Node::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Node::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Node::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+void Node::LookAt(const glm::vec3& worldTarget) {
+  const glm::vec3 forward = worldTarget - Position();
+  if (glm::dot(forward, forward) < 1e-12f) return;
+  SetRotation(Mathf::LookRotation(forward, glm::vec3(0, 1, 0)));
+}

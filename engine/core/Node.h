@@ -1,0 +1,136 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+// One scene object with its transform and components. Owned by its parent (or by the
+// engine for roots); hold a Ref<Node> across frames.
+class Node : public Object {
+ public:
+  static const char* StaticTypeName() { return "Node"; }
+
+  explicit Node(std::string name = "Node");
+  ~Node() override;
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  std::string name;
+  std::string tag = "Untagged";
+  glm::vec3 localPosition{0.0f};
+  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale{1.0f};
+
+  // Hierarchy.
+  Node* GetParent() const { return parent; }
+  void SetParent(Node* newParent, bool keepWorld = true);  // null means the scene root
+  int ChildCount() const { return static_cast<int>(children.size()); }
+  Node* GetChild(int index) const { return children[static_cast<size_t>(index)].get(); }
+  int GetSiblingIndex() const;
+  Node* Find(std::string_view path) const;  // a child by a "/"-separated relative path
+  std::string Path() const;                 // from the scene root, "/"-separated
+  bool IsChildOf(const Node* ancestor) const;  // true for the node itself too
+  Node* CreateChild(std::string childName);   // a new empty child, created active
+
+  // Activation: active in the hierarchy means this node and every ancestor are active.
+  bool IsActive() const { return activeSelf; }
+  bool IsActiveInHierarchy() const { return activeInHierarchy; }
+  void SetActive(bool value);
+  bool CompareTag(std::string_view value) const { return tag == value; }
+
+  // World transform, computed on demand from the parents.
+  glm::mat4 LocalMatrix() const;
+  glm::mat4 LocalToWorld() const;
+  glm::vec3 Position() const;
+  void SetPosition(const glm::vec3& world);
+  glm::quat Rotation() const;
+  void SetRotation(const glm::quat& world);
+  glm::vec3 EulerAngles() const;  // degrees
+  void SetEulerAngles(const glm::vec3& degrees);
+  glm::vec3 LocalEulerAngles() const;
+  void SetLocalEulerAngles(const glm::vec3& degrees);
+  glm::vec3 LossyScale() const;
+  glm::vec3 TransformPoint(const glm::vec3& local) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+  glm::vec3 TransformDirection(const glm::vec3& local) const;
+  glm::vec3 Forward() const;
+  glm::vec3 Right() const;
+  glm::vec3 Up() const;
+  void LookAt(const glm::vec3& worldTarget);
+
+  // Components.
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = owned.get();
+    Attach(std::move(owned));
+    return raw;
+  }
+  Component* AddComponentByName(const std::string& typeName);  // null for an unknown type
+  Component* FindComponent(bool (*accepts)(Object*)) const;    // the first one accepted
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> found;
+    for (const auto& c : components)
+      if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+    return found;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy) return nullptr;
+    if (T* own = GetComponent<T>()) return own;
+    for (const auto& child : children)
+      if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> found;
+    CollectInChildren<T>(found, includeInactive);
+    return found;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const Node* n = this; n; n = n->parent)
+      if (T* found = n->GetComponent<T>()) return found;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+  const std::vector<std::unique_ptr<Node>>& Children() const { return children; }
+
+  bool IsDestroyQueued() const { return destroyQueued; }
+  bool IsKeptAlive() const;  // under the root of objects kept across scene loads
+  bool IsTemplate() const;   // under the root of a scene's templates
+
+ private:
+  friend class Engine;
+  template <class T>
+  void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy) return;
+    for (const auto& c : components)
+      if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+    for (const auto& child : children) child->CollectInChildren<T>(found, includeInactive);
+  }
+  void Attach(std::unique_ptr<Component> component);
+  void RefreshActivation(bool parentActive);
+
+  Node* parent = nullptr;
+  std::vector<std::unique_ptr<Node>> children;
+  std::vector<std::unique_ptr<Component>> components;
+  bool activeSelf = true;
+  bool activeInHierarchy = false;
+  bool destroyQueued = false;
+  bool isRoot = false;
+};

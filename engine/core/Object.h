@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+
+// A generation-checked id for engine objects. A stale id resolves to nothing, which is how
+// handles learn that their target was destroyed.
+struct Handle {
+  uint32_t index = 0;
+  uint32_t generation = 0;
+  bool operator==(const Handle&) const = default;
+};
+
+// Base of everything a Ref<T> can point at: nodes, components, materials.
+// Copying an object gives the copy its own new id.
+class Object {
+ public:
+  Object();
+  Object(const Object&);
+  Object& operator=(const Object&) { return *this; }  // an object keeps its own id
+  virtual ~Object();
+
+  Handle GetHandle() const { return handle; }
+  static Object* Resolve(Handle h);  // nullptr when the object is gone
+  static int LiveCount();            // objects alive right now, for leak checks in tests
+
+ private:
+  Handle handle;
+};

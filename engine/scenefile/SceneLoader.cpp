@@ -1,0 +1,296 @@
+#include "engine/scenefile/SceneLoader.h"
+
+#include <fstream>
+#include <set>
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/math/Mathf.h"
+#include "engine/scenefile/JsonValues.h"
+
+using nlohmann::json;
+
+namespace {
+
+struct SceneError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Where in the file we are, for messages.
+struct Context {
+  std::string file;
+  std::string nodePath;
+  std::string component;
+  std::string Describe(const std::string& field, const std::string& what) const {
+    std::string place;
+    auto add = [&](const char* kind, const std::string& name) {
+      if (name.empty()) return;
+      place += (place.empty() ? "" : ", ") + std::string(kind) + " '" + name + "'";
+    };
+    add("node", nodePath);
+    add("component", component);
+    add("field", field);
+    return file + ": " + (place.empty() ? "" : place + ": ") + what;
+  }
+};
+
+// Template paths read "@Corn/Seeds", scene paths "Canvas/Money".
+std::string JoinPath(const std::string& prefix, const std::string& name) {
+  if (prefix.empty()) return name;
+  if (prefix == "@") return prefix + name;
+  return prefix + "/" + name;
+}
+
+struct PendingReference {
+  Handle* handle;
+  RefField::Kind kind;
+  std::string typeName;
+  bool (*accepts)(Object*);
+  std::string path;
+  std::string where;  // the message prefix of the field
+};
+
+// Reads one component's fields from its JSON object; references are resolved later,
+// once every node of the file exists.
+class ReadVisitor final : public FieldVisitor {
+ public:
+  ReadVisitor(const json& obj, Context& c, std::vector<PendingReference>& p) : object(obj), ctx(c), pending(p) {}
+
+  void Field(const char* n, int& v) override { Read(n, [&](const json& j) { v = JsonValues::ToInt(j); }); }
+  void Field(const char* n, float& v) override { Read(n, [&](const json& j) { v = JsonValues::ToFloat(j); }); }
+  void Field(const char* n, bool& v) override { Read(n, [&](const json& j) { v = JsonValues::ToBool(j); }); }
+  void Field(const char* n, std::string& v) override { Read(n, [&](const json& j) { v = JsonValues::ToString(j); }); }
+  void Field(const char* n, glm::vec2& v) override { Read(n, [&](const json& j) { v = JsonValues::ToVec2(j); }); }
+  void Field(const char* n, glm::vec3& v) override { Read(n, [&](const json& j) { v = JsonValues::ToVec3(j); }); }
+  void Field(const char* n, glm::vec4& v) override { Read(n, [&](const json& j) { v = JsonValues::ToVec4(j); }); }
+  void Reference(const char* n, RefField& r) override {
+    Read(n, [&](const json& j) {
+      if (j.is_null()) return;
+      if (!j.is_string()) throw JsonValues::TypeError("expected a path string or null");
+      pending.push_back({&r.handle, r.kind, r.typeName, r.accepts, j.get<std::string>(),
+                         ctx.Describe(FieldName(n), "")});
+    });
+  }
+  void List(const char* n, ListAccess& list) override {
+    Read(n, [&](const json& j) {
+      if (!j.is_array()) throw JsonValues::TypeError("expected an array");
+      list.Resize(j.size());
+      for (size_t i = 0; i < j.size(); ++i) {
+        ReadVisitor element(j[i], ctx, pending);
+        element.elementName = FieldName(n) + "[" + std::to_string(i) + "]";
+        list.VisitElement(i, element);
+      }
+    });
+  }
+  using FieldVisitor::Field;
+
+  std::set<std::string> consumed;
+  std::string elementName;  // set when this visitor reads one list element
+
+ private:
+  std::string FieldName(const char* n) const { return elementName.empty() ? std::string(n) : elementName; }
+
+  template <class F>
+  void Read(const char* n, F&& parse) {
+    const json* value = &object;
+    if (elementName.empty()) {
+      auto it = object.find(n);
+      if (it == object.end()) return;
+      consumed.insert(n);
+      value = &*it;
+    }
+    try {
+      parse(*value);
+    } catch (const JsonValues::TypeError& e) {
+      throw SceneError(ctx.Describe(FieldName(n), e.what()));
+    }
+  }
+
+  const json& object;
+  Context& ctx;
+  std::vector<PendingReference>& pending;
+};
+
+class Builder {
+ public:
+  Builder(Engine& e, std::string file) : engine(e) { ctx.file = std::move(file); }
+
+  void LoadMaterials(const json& materials);
+  void BuildNodes(const json& list, Node& parent, const std::string& pathPrefix);
+  void ResolveReferences();
+  void Adopt(Node& staging, Node& into);
+
+ private:
+  void BuildNode(const json& def, Node& parent, const std::string& pathPrefix);
+  void ApplyNodeFields(const json& def, Node& node);
+  void BuildComponent(const json& def, Node& node);
+  Object* ResolvePath(const PendingReference& ref);
+
+  Engine& engine;
+  Context ctx;
+  std::vector<PendingReference> pending;
+};
+
+void Builder::LoadMaterials(const json& materials) {
+  if (!materials.is_object()) throw SceneError(ctx.file + ": 'materials' must be an object");
+  for (const auto& [name, def] : materials.items()) {
+    Material& m = engine.AddMaterial(name);
+    try {
+      for (const auto& [key, value] : def.items()) {
+        if (key == "color") m.color = JsonValues::ToVec4(value);
+        else if (key == "colors") for (const auto& [p, c] : value.items()) m.colors[p] = JsonValues::ToVec4(c);
+        else if (key == "floats") for (const auto& [p, f] : value.items()) m.floats[p] = JsonValues::ToFloat(f);
+        else throw JsonValues::TypeError("unknown key '" + key + "'");
+      }
+    } catch (const JsonValues::TypeError& e) {
+      throw SceneError(ctx.file + ": material '" + name + "': " + e.what());
+    } catch (const json::exception& e) {
+      throw SceneError(ctx.file + ": material '" + name + "': " + e.what());
+    }
+  }
+}
+
+void Builder::BuildNodes(const json& list, Node& parent, const std::string& pathPrefix) {
+  if (!list.is_array()) throw SceneError(ctx.Describe("", "expected an array of nodes under '" + pathPrefix + "'"));
+  for (const auto& def : list) BuildNode(def, parent, pathPrefix);
+}
+
+void Builder::BuildNode(const json& def, Node& parent, const std::string& pathPrefix) {
+  if (!def.is_object()) throw SceneError(ctx.Describe("", "a node must be an object"));
+  const std::string name = def.value("name", def.contains("instance") ? "" : "Node");
+  ctx.nodePath = JoinPath(pathPrefix, name);
+  ctx.component.clear();
+  Node* node = nullptr;
+  if (auto it = def.find("instance"); it != def.end()) {
+    const std::string path = it->is_string() ? it->get<std::string>() : "";
+    Node* tpl = path.size() > 1 && path[0] == '@' ? engine.FindTemplate(path.substr(1)) : nullptr;
+    if (!tpl) throw SceneError(ctx.Describe("instance", "no template '" + path + "'"));
+    node = engine.Instantiate(*tpl, &parent);
+    if (name.empty()) ctx.nodePath = JoinPath(pathPrefix, tpl->name);
+  } else {
+    node = engine.CreateNode(name, &parent);
+  }
+  ApplyNodeFields(def, *node);
+  const std::string here = ctx.nodePath;
+  if (auto it = def.find("components"); it != def.end()) {
+    if (!it->is_array()) throw SceneError(ctx.Describe("", "'components' must be an array"));
+    for (const auto& c : *it) BuildComponent(c, *node);
+  }
+  ctx.component.clear();
+  if (auto it = def.find("children"); it != def.end()) BuildNodes(*it, *node, here);
+}
+
+void Builder::ApplyNodeFields(const json& def, Node& node) {
+  static const std::set<std::string> known{"name", "tag", "active", "position", "rotation", "scale",
+                                           "components", "children", "instance"};
+  try {
+    for (const auto& [key, value] : def.items()) {
+      if (!known.count(key)) throw SceneError(ctx.Describe("", "unknown node key '" + key + "'"));
+      if (key == "name") node.name = JsonValues::ToString(value);
+      else if (key == "tag") node.tag = JsonValues::ToString(value);
+      else if (key == "active") node.SetActive(JsonValues::ToBool(value));
+      else if (key == "position") node.localPosition = JsonValues::ToVec3(value);
+      else if (key == "rotation") node.localRotation = Mathf::FromEuler(JsonValues::ToVec3(value));
+      else if (key == "scale") node.localScale = JsonValues::ToVec3(value);
+    }
+  } catch (const JsonValues::TypeError& e) {
+    throw SceneError(ctx.Describe("", e.what()));
+  }
+}
+
+void Builder::BuildComponent(const json& def, Node& node) {
+  ctx.component.clear();
+  if (!def.is_object() || !def.contains("type") || !def["type"].is_string())
+    throw SceneError(ctx.Describe("", "a component needs a \"type\" string"));
+  const std::string type = def["type"].get<std::string>();
+  ctx.component = type;
+  Component* c = node.AddComponentByName(type);
+  if (!c) throw SceneError(ctx.Describe("", "unknown component type"));
+  ReadVisitor reader(def, ctx, pending);
+  c->Reflect(reader);
+  for (const auto& [key, value] : def.items()) {
+    if (key == "type") continue;
+    if (key == "enabled") {
+      if (!value.is_boolean()) throw SceneError(ctx.Describe("enabled", "expected true or false"));
+      c->SetEnabled(value.get<bool>());
+      continue;
+    }
+    if (!reader.consumed.count(key)) throw SceneError(ctx.Describe(key, "unknown field"));
+  }
+}
+
+Object* Builder::ResolvePath(const PendingReference& ref) {
+  if (ref.kind == RefField::Kind::material) return engine.GetMaterial(ref.path);
+  Node* target = nullptr;
+  if (!ref.path.empty() && ref.path[0] == '@') target = engine.FindTemplate(ref.path.substr(1));
+  else if (!ref.path.empty()) {
+    target = engine.StagingRoot().Find(ref.path);
+    if (!target) target = engine.Find(ref.path);
+  }
+  if (!target) return nullptr;
+  if (ref.kind == RefField::Kind::node) return target;
+  return target->FindComponent(ref.accepts);
+}
+
+void Builder::ResolveReferences() {
+  for (const auto& ref : pending) {
+    Object* target = ResolvePath(ref);
+    if (!target || !ref.accepts(target)) {
+      std::string what = ref.kind == RefField::Kind::material ? "no material '" + ref.path + "'"
+                         : target ? "'" + ref.path + "' is not a " + ref.typeName
+                                  : "dangling reference '" + ref.path + "'";
+      if (ref.kind == RefField::Kind::component && !target) {
+        Node* n = ref.path.empty() ? nullptr
+                  : ref.path[0] == '@' ? engine.FindTemplate(ref.path.substr(1))
+                                       : engine.StagingRoot().Find(ref.path);
+        if (n) what = "node '" + ref.path + "' has no " + ref.typeName;
+      }
+      throw SceneError(ref.where + what);
+    }
+    *ref.handle = target->GetHandle();
+  }
+  pending.clear();
+}
+
+void Builder::Adopt(Node& staging, Node& into) {
+  while (staging.ChildCount() > 0) staging.GetChild(0)->SetParent(&into, false);
+}
+
+}  // namespace
+
+std::optional<std::string> SceneLoader::LoadJson(const json& scene, const std::string& sourceName) {
+  Engine& engine = *Engine::Current();
+  try {
+    if (!scene.is_object()) throw SceneError(sourceName + ": a scene file must hold one JSON object");
+    for (const auto& [key, value] : scene.items())
+      if (key != "materials" && key != "templates" && key != "nodes" && key != "name")
+        throw SceneError(sourceName + ": unknown top-level key '" + key + "'");
+    Builder builder(engine, sourceName);
+    if (scene.contains("materials")) builder.LoadMaterials(scene["materials"]);
+    // Templates are complete before any instance of them is cloned.
+    if (scene.contains("templates")) builder.BuildNodes(scene["templates"], engine.TemplateRoot(), "@");
+    builder.ResolveReferences();
+    if (scene.contains("nodes")) builder.BuildNodes(scene["nodes"], engine.StagingRoot(), "");
+    builder.ResolveReferences();
+    builder.Adopt(engine.StagingRoot(), engine.SceneRoot());
+  } catch (const SceneError& e) {
+    // Leave nothing half-built behind.
+    Node& staging = engine.StagingRoot();
+    for (int i = 0; i < staging.ChildCount(); ++i) engine.Destroy(staging.GetChild(i));
+    engine.UnloadScene();
+    return std::string(e.what());
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> SceneLoader::LoadFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return path + ": cannot open the scene file";
+  json scene;
+  try {
+    scene = json::parse(in);
+  } catch (const json::parse_error& e) {
+    return path + ": not valid JSON: " + e.what();
+  }
+  return LoadJson(scene, path);
+}

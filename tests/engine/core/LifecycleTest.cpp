@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "tests/support/Recorder.h"
+
+using ::testing::Test;
+
+namespace {
+
+class LifecycleTest : public Test {
+ protected:
+  void SetUp() override { Recorder::log.clear(); }
+  Engine engine;
+
+  Node* MakeTemplate(const std::string& label) {
+    Node* tpl = engine.CreateNode("T" + label, &engine.TemplateRoot());
+    tpl->AddComponent<Recorder>()->label = label;
+    return tpl;
+  }
+  static std::vector<std::string> Only(const std::vector<std::string>& log, const std::string& suffix) {
+    std::vector<std::string> out;
+    for (const auto& e : log)
+      if (e.size() >= suffix.size() && e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0) out.push_back(e);
+    return out;
+  }
+};
+
+TEST_F(LifecycleTest, InstantiateRunsAwakeAndOnEnableAtOnceAndStartBeforeFirstUpdate) {
+  Node* a = MakeTemplate("a");
+  Node* b = MakeTemplate("b");
+  EXPECT_TRUE(Recorder::Take().empty()) << "templates never wake";
+
+  Instantiate(a);
+  EXPECT_EQ(Recorder::Take(), (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+  Instantiate(b);
+  engine.Frame(1.0f / 60.0f);
+  const auto log = Recorder::Take();
+  // Every object created before the frame has woken before any Start, and starts before its Update.
+  EXPECT_EQ(Only(log, "Start"), (std::vector<std::string>{"a:Start", "b:Start"}));
+  const auto pos = [&](const std::string& s) { return std::find(log.begin(), log.end(), s) - log.begin(); };
+  EXPECT_LT(pos("b:Start"), pos("a:Update"));
+  EXPECT_LT(pos("a:Update"), pos("a:LateUpdate"));
+
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_TRUE(Only(Recorder::Take(), "Start").empty()) << "Start runs once";
+}
+
+TEST_F(LifecycleTest, FixedUpdateRunsBeforeUpdateInAFrame) {
+  Instantiate(MakeTemplate("a"));
+  engine.Frame(0.02f);
+  Recorder::Take();
+  engine.Frame(0.02f);
+  EXPECT_EQ(Recorder::Take(), (std::vector<std::string>{"a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DeactivationReachesEveryComponentBelowAndAwakeRunsOnlyOnce) {
+  Node* parent = engine.CreateNode("parent");
+  Node* child = engine.CreateNode("child", parent);
+  child->AddComponent<Recorder>();
+  EXPECT_EQ(Recorder::Take(), (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+
+  parent->SetActive(false);
+  EXPECT_FALSE(child->IsActiveInHierarchy());
+  EXPECT_TRUE(child->IsActive());
+  EXPECT_EQ(Recorder::Take(), (std::vector<std::string>{"r:OnDisable"}));
+  engine.Frame(0.02f);
+  EXPECT_TRUE(Recorder::Take().empty()) << "inactive objects get no callbacks";
+
+  parent->SetActive(true);
+  EXPECT_EQ(Recorder::Take(), (std::vector<std::string>{"r:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, AnObjectCreatedInactiveWakesOnItsFirstActivation) {
+  Node* n = engine.CreateNode("n");
+  n->SetActive(false);
+  n->AddComponent<Recorder>();
+  EXPECT_TRUE(Recorder::Take().empty());
+  n->SetActive(true);
+  EXPECT_EQ(Recorder::Take(), (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisablingAComponentStopsItsUpdates) {
+  Node* n = engine.CreateNode("n");
+  auto* r = n->AddComponent<Recorder>();
+  engine.Frame(0.01f);
+  Recorder::Take();
+  r->SetEnabled(false);
+  engine.Frame(0.01f);
+  EXPECT_EQ(Recorder::Take(), (std::vector<std::string>{"r:OnDisable"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesTheSubtree) {
+  Node* parent = engine.CreateNode("parent");
+  Node* child = engine.CreateNode("child", parent);
+  child->AddComponent<Recorder>()->label = "c";
+  Ref<Node> parentRef(parent), childRef(child);
+  Ref<Recorder> recorderRef(child->GetComponent<Recorder>());
+  Recorder::Take();
+
+  Destroy(parent);
+  EXPECT_TRUE(parentRef) << "still there until the frame ends";
+  engine.Frame(0.01f);
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(recorderRef);
+  const auto log = Recorder::Take();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2], "c:OnDisable");
+  EXPECT_EQ(log.back(), "c:OnDestroy");
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsItsScaledSeconds) {
+  Ref<Node> n(engine.CreateNode("n"));
+  Destroy(n.Get(), 1.0f);
+  for (int i = 0; i < 9; ++i) engine.Frame(0.1f);
+  EXPECT_TRUE(n);
+  Time::timeScale = 0.0f;
+  for (int i = 0; i < 10; ++i) engine.Frame(0.1f);
+  EXPECT_TRUE(n) << "paused time does not count";
+  Time::timeScale = 1.0f;
+  engine.Frame(0.1f);
+  engine.Frame(0.01f);
+  EXPECT_FALSE(n);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesTheNode) {
+  Node* n = engine.CreateNode("n");
+  Ref<Recorder> r(n->AddComponent<Recorder>());
+  Destroy(r.Get());
+  engine.Frame(0.01f);
+  EXPECT_FALSE(r);
+  EXPECT_EQ(n->Components().size(), 0u);
+}
+
+TEST_F(LifecycleTest, CloneRemapsReferencesInsideTheTemplateAndKeepsOutsideOnes) {
+  Node* outside = engine.CreateNode("outside");
+  Node* tpl = engine.CreateNode("T", &engine.TemplateRoot());
+  Node* inner = engine.CreateNode("inner", tpl);
+  auto* r = tpl->AddComponent<Recorder>();
+  r->target = inner;
+  r->targets = {Ref<Node>(tpl), Ref<Node>(outside)};
+  r->number = 7;
+
+  Node* clone = Instantiate(tpl);
+  auto* copy = clone->GetComponent<Recorder>();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, r);
+  EXPECT_EQ(copy->number, 7);
+  EXPECT_EQ(copy->target.Get(), clone->Find("inner"));
+  EXPECT_EQ(copy->targets[0].Get(), clone);
+  EXPECT_EQ(copy->targets[1].Get(), outside);
+  EXPECT_EQ(r->target.Get(), inner) << "the template is untouched";
+}
+
+TEST_F(LifecycleTest, InstantiatePlacesTheCloneUnderTheParentWithTheTemplateLocalTransform) {
+  Node* tpl = engine.CreateNode("T", &engine.TemplateRoot());
+  tpl->localPosition = {1, 2, 3};
+  Node* parent = engine.CreateNode("p");
+  parent->localPosition = {10, 0, 0};
+  Node* clone = Instantiate(tpl, parent);
+  EXPECT_EQ(clone->GetParent(), parent);
+  EXPECT_EQ(clone->Position(), glm::vec3(11, 2, 3));
+  EXPECT_TRUE(clone->IsActiveInHierarchy());
+}
+
+TEST_F(LifecycleTest, KeptAliveObjectsSurviveASceneUnload) {
+  Node* kept = engine.CreateNode("kept");
+  Node* gone = engine.CreateNode("gone");
+  kept->AddComponent<Recorder>()->label = "k";
+  gone->AddComponent<Recorder>()->label = "g";
+  DontDestroyOnLoad(kept);
+  Ref<Node> keptRef(kept), goneRef(gone);
+  Recorder::Take();
+
+  engine.UnloadScene();
+  EXPECT_TRUE(keptRef);
+  EXPECT_FALSE(goneRef);
+  EXPECT_EQ(Recorder::Take(), (std::vector<std::string>{"g:OnDisable", "g:OnDestroy"}));
+  EXPECT_EQ(FindNode("kept"), kept);
+}
+
+struct StepCase {
+  float frameSeconds;
+  float timeScale;
+  int frames;
+  int expectedSteps;
+};
+
+class FixedStepTest : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(FixedStepTest, RunsOneStepPerFiftiethOfScaledTime) {
+  Engine engine;
+  Node* n = engine.CreateNode("n");
+  n->AddComponent<Recorder>();
+  engine.Frame(0.0f);  // starts the recorder
+  Recorder::Take();
+  const StepCase c = GetParam();
+  Time::timeScale = c.timeScale;
+  for (int i = 0; i < c.frames; ++i) engine.Frame(c.frameSeconds);
+  const auto log = Recorder::Take();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "r:FixedUpdate"), c.expectedSteps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, FixedStepTest,
+                         ::testing::Values(StepCase{1.0f / 60.0f, 1.0f, 60, 50}, StepCase{0.02f, 1.0f, 10, 10},
+                                           StepCase{0.1f, 1.0f, 1, 5}, StepCase{0.01f, 1.0f, 3, 1},
+                                           StepCase{0.02f, 0.5f, 10, 5}, StepCase{0.1f, 0.0f, 20, 0},
+                                           StepCase{1.0f / 60.0f, 2.0f, 30, 50}));
+
+}  // namespace

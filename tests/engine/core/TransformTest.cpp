@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Camera.h"
+#include "engine/math/Mathf.h"
+
+namespace {
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps))) << a.x << "," << a.y << "," << a.z << " vs " << b.x << ","
+                                                      << b.y << "," << b.z;
+}
+
+TEST(Transform, EulerAnglesApplyZThenXThenY) {
+  // Yaw 90 turns forward (+z) onto +x; pitch 90 turns it onto -y (looking down).
+  ExpectNear(Mathf::FromEuler({0, 90, 0}) * glm::vec3(0, 0, 1), {1, 0, 0});
+  ExpectNear(Mathf::FromEuler({90, 0, 0}) * glm::vec3(0, 0, 1), {0, -1, 0});
+  // z first: roll 90 takes +x to +y, then yaw 90 leaves +y alone.
+  ExpectNear(Mathf::FromEuler({0, 90, 90}) * glm::vec3(1, 0, 0), {0, 1, 0});
+}
+
+TEST(Transform, EulerRoundTripsThroughQuaternions) {
+  for (glm::vec3 e : {glm::vec3(40, 0, 0), glm::vec3(10, 200, 30), glm::vec3(350, 45, 5), glm::vec3(0, 270, 0)})
+    ExpectNear(Mathf::ToEuler(Mathf::FromEuler(e)), e, 1e-2f);
+}
+
+TEST(Transform, LookRotationTurnsForwardOntoTheDirection) {
+  const glm::vec3 dir = glm::normalize(glm::vec3(1, 0, 1));
+  ExpectNear(Mathf::LookRotation(dir) * glm::vec3(0, 0, 1), dir);
+  ExpectNear(Mathf::LookRotation(dir) * glm::vec3(0, 1, 0), {0, 1, 0});
+}
+
+TEST(Transform, SetParentKeepsTheWorldPlacementWhenAsked) {
+  Engine engine;
+  Node* parent = engine.CreateNode("p");
+  parent->localPosition = {5, 0, 0};
+  parent->SetLocalEulerAngles({0, 90, 0});
+  parent->localScale = glm::vec3(2);
+  Node* a = engine.CreateNode("a");
+  a->localPosition = {1, 2, 3};
+  Node* b = engine.CreateNode("b");
+  b->localPosition = {1, 2, 3};
+
+  a->SetParent(parent, true);
+  ExpectNear(a->Position(), {1, 2, 3});
+  ExpectNear(a->LossyScale(), {1, 1, 1});
+  b->SetParent(parent, false);
+  ExpectNear(b->localPosition, {1, 2, 3});
+  ExpectNear(b->Position(), parent->TransformPoint({1, 2, 3}));
+  ExpectNear(b->Position(), {5 + 2 * 3, 4, -2});
+}
+
+TEST(Transform, MoveTowardsStopsAtTheTarget) {
+  ExpectNear(Mathf::MoveTowards(glm::vec3(0), glm::vec3(10, 0, 0), 3), {3, 0, 0});
+  ExpectNear(Mathf::MoveTowards(glm::vec3(0), glm::vec3(1, 0, 0), 3), {1, 0, 0});
+  EXPECT_FLOAT_EQ(Mathf::MoveTowards(5.0f, 0.0f, 2.0f), 3.0f);
+}
+
+TEST(Transform, FindByPathAndComponentLookups) {
+  Engine engine;
+  Node* a = engine.CreateNode("A");
+  Node* b = engine.CreateNode("B", a);
+  Node* c = engine.CreateNode("C", b);
+  auto* cam = c->AddComponent<Camera>();
+  EXPECT_EQ(FindNode("A/B/C"), c);
+  EXPECT_EQ(a->Find("B/C"), c);
+  EXPECT_EQ(FindNode("A/X"), nullptr);
+  EXPECT_EQ(c->Path(), "A/B/C");
+  EXPECT_EQ(a->GetComponentInChildren<Camera>(), cam);
+  EXPECT_EQ(c->GetComponentInParent<Camera>(), cam);
+  EXPECT_EQ(b->GetComponentInParent<Camera>(), nullptr);
+  b->SetActive(false);
+  EXPECT_EQ(a->GetComponentInChildren<Camera>(), nullptr);
+  EXPECT_EQ(a->GetComponentInChildren<Camera>(true), cam);
+}
+
+}  // namespace

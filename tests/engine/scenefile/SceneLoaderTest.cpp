@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/MeshRenderer.h"
+#include "engine/scenefile/SceneLoader.h"
+#include "engine/scenefile/SceneManager.h"
+#include "engine/scenefile/StateDump.h"
+#include "tests/support/Recorder.h"
+
+using nlohmann::json;
+
+namespace {
+
+const json validScene = json::parse(R"({
+  "materials": {"Red": {"color": [1, 0, 0]}},
+  "templates": [
+    {"name": "Plot", "components": [{"type": "Recorder", "label": "plot", "target": "@Plot/Stalk"}],
+     "children": [{"name": "Stalk", "components": [{"type": "MeshRenderer", "mesh": "cylinder", "material": "Red"}]}]}
+  ],
+  "nodes": [
+    {"name": "World", "position": [1, 2, 3], "children": [
+      {"instance": "@Plot", "name": "Plot1", "position": [5, 0, 0]},
+      {"name": "Watcher", "components": [{"type": "Recorder", "label": "w", "target": "World/Plot1/Stalk",
+                                          "targets": ["World", "@Plot", null], "number": 3}]}
+    ]}
+  ]
+})");
+
+TEST(SceneLoader, BuildsNodesTemplatesInstancesAndReferences) {
+  Engine engine;
+  Recorder::log.clear();
+  ASSERT_EQ(SceneLoader::LoadJson(validScene, "test.json"), std::nullopt);
+
+  Node* plot = FindNode("World/Plot1");
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->Position(), glm::vec3(6, 2, 3));
+  auto* plotRecorder = plot->GetComponent<Recorder>();
+  EXPECT_EQ(plotRecorder->target.Get(), plot->Find("Stalk")) << "a template's own reference follows the clone";
+  auto* watcher = FindNode("World/Watcher")->GetComponent<Recorder>();
+  EXPECT_EQ(watcher->target.Get(), plot->Find("Stalk"));
+  EXPECT_EQ(watcher->targets[0].Get(), FindNode("World"));
+  EXPECT_EQ(watcher->targets[1].Get(), engine.FindTemplate("Plot"));
+  EXPECT_FALSE(watcher->targets[2]);
+  EXPECT_EQ(watcher->number, 3);
+  EXPECT_EQ(plot->Find("Stalk")->GetComponent<MeshRenderer>()->EffectiveColor(), glm::vec4(1, 0, 0, 1));
+  // Only live objects woke: the template never did.
+  EXPECT_EQ(std::count(Recorder::log.begin(), Recorder::log.end(), "plot:Awake"), 1);
+}
+
+TEST(SceneLoader, DumpWritesPathsActiveFlagsPositionsAndFields) {
+  Engine engine;
+  ASSERT_EQ(SceneLoader::LoadJson(validScene, "test.json"), std::nullopt);
+  const auto dump = StateDump::DumpNode(*FindNode("World/Watcher"));
+  EXPECT_EQ(dump["path"], "World/Watcher");
+  EXPECT_EQ(dump["active"], true);
+  EXPECT_EQ(dump["components"][0]["type"], "Recorder");
+  EXPECT_EQ(dump["components"][0]["target"], "World/Plot1/Stalk");
+  EXPECT_EQ(dump["components"][0]["targets"][1], "@Plot");
+}
+
+struct BrokenCase {
+  const char* scene;
+  const char* message;
+};
+
+class BrokenSceneTest : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenSceneTest, NamesTheFileNodeComponentAndField) {
+  Engine engine;
+  const auto error = SceneLoader::LoadJson(json::parse(GetParam().scene), "broken.json");
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(*error, GetParam().message);
+  EXPECT_EQ(engine.SceneRoot().ChildCount(), 0) << "nothing half-built is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, BrokenSceneTest,
+    ::testing::Values(
+        BrokenCase{R"({"nodes": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                   "broken.json: node 'A', component 'Nope': unknown component type"},
+        BrokenCase{R"({"nodes": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Recorder", "lable": "x"}]}]}]})",
+                   "broken.json: node 'A/B', component 'Recorder', field 'lable': unknown field"},
+        BrokenCase{R"({"nodes": [{"name": "A", "components": [{"type": "Recorder", "number": "three"}]}]})",
+                   "broken.json: node 'A', component 'Recorder', field 'number': expected an integer"},
+        BrokenCase{R"({"nodes": [{"name": "A", "components": [{"type": "Recorder", "target": "A/Missing"}]}]})",
+                   "broken.json: node 'A', component 'Recorder', field 'target': dangling reference 'A/Missing'"},
+        BrokenCase{R"({"nodes": [{"name": "A", "components": [{"type": "MeshRenderer", "material": "Gold"}]}]})",
+                   "broken.json: node 'A', component 'MeshRenderer', field 'material': no material 'Gold'"},
+        BrokenCase{R"({"nodes": [{"name": "A", "position": [1, 2]}]})",
+                   "broken.json: node 'A': expected an array of 3 numbers"},
+        BrokenCase{R"({"nodes": [{"instance": "@Nothing"}]})", "broken.json: field 'instance': no template '@Nothing'"},
+        BrokenCase{R"({"scenery": []})", "broken.json: unknown top-level key 'scenery'"}));
+
+TEST(SceneManager, AnAsyncLoadReplacesTheSceneOnALaterFrameAndKeepsKeptAliveObjects) {
+  const auto dir = std::filesystem::temp_directory_path() / "pelmora_scene_manager_test";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "a.json") << R"({"nodes": [{"name": "Keeper"}, {"name": "OldThing"}]})";
+  std::ofstream(dir / "b.json") << R"({"nodes": [{"name": "NewThing"}]})";
+
+  Engine engine;
+  SceneManager& scenes = SceneManager::Get();
+  scenes.SetBuildScenes({(dir / "a.json").string(), (dir / "b.json").string()});
+  ASSERT_TRUE(scenes.LoadScene(0));
+  Ref<Node> keeper(FindNode("Keeper")), old(FindNode("OldThing"));
+  DontDestroyOnLoad(keeper.Get());
+
+  engine.Frame(0.01f);
+  auto op = scenes.LoadSceneAsync(1);  // counts as a request of the frame just run
+  EXPECT_FALSE(op->isDone);
+  EXPECT_TRUE(old);
+  engine.Frame(0.01f);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_FALSE(old);
+  EXPECT_TRUE(keeper);
+  EXPECT_NE(FindNode("NewThing"), nullptr);
+  EXPECT_EQ(scenes.ActiveSceneIndex(), 1);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "tests/support/Recorder.h"
+
+PEL_REGISTER_COMPONENT(Recorder);
