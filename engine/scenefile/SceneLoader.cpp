@@ -115,6 +115,7 @@ class Builder {
  public:
   Builder(Engine& e, std::string file) : engine(e) { ctx.file = std::move(file); }
 
+  void SetFile(const std::string& file) { ctx.file = file; }
   void LoadMaterials(const json& materials);
   void BuildNodes(const json& list, Node& parent, const std::string& pathPrefix);
   void ResolveReferences();
@@ -258,19 +259,64 @@ void Builder::Adopt(Node& staging, Node& into) {
 
 }  // namespace
 
+namespace {
+
+struct ScenePart {
+  json data;
+  std::string source;
+};
+
+json ReadJsonFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw SceneError(path + ": cannot open the scene file");
+  try {
+    return json::parse(in);
+  } catch (const json::parse_error& e) {
+    throw SceneError(path + ": not valid JSON: " + e.what());
+  }
+}
+
+// Included files come before the file that includes them, each once.
+void CollectParts(const json& scene, const std::string& source, std::vector<ScenePart>& parts, int depth) {
+  if (!scene.is_object()) throw SceneError(source + ": a scene file must hold one JSON object");
+  for (const auto& [key, value] : scene.items())
+    if (key != "materials" && key != "templates" && key != "nodes" && key != "name" && key != "include")
+      throw SceneError(source + ": unknown top-level key '" + key + "'");
+  if (auto it = scene.find("include"); it != scene.end()) {
+    if (!it->is_array()) throw SceneError(source + ": 'include' must be an array of file names");
+    if (depth > 8) throw SceneError(source + ": includes nest too deeply");
+    const std::string dir = source.find('/') == std::string::npos ? "" : source.substr(0, source.rfind('/') + 1);
+    for (const auto& name : *it) {
+      if (!name.is_string()) throw SceneError(source + ": 'include' must be an array of file names");
+      const std::string path = dir + name.get<std::string>();
+      CollectParts(ReadJsonFile(path), path, parts, depth + 1);
+    }
+  }
+  parts.push_back({scene, source});
+}
+
+}  // namespace
+
 std::optional<std::string> SceneLoader::LoadJson(const json& scene, const std::string& sourceName) {
   Engine& engine = *Engine::Current();
   try {
-    if (!scene.is_object()) throw SceneError(sourceName + ": a scene file must hold one JSON object");
-    for (const auto& [key, value] : scene.items())
-      if (key != "materials" && key != "templates" && key != "nodes" && key != "name")
-        throw SceneError(sourceName + ": unknown top-level key '" + key + "'");
+    std::vector<ScenePart> parts;
+    CollectParts(scene, sourceName, parts, 0);
     Builder builder(engine, sourceName);
-    if (scene.contains("materials")) builder.LoadMaterials(scene["materials"]);
+    for (const auto& part : parts) {
+      builder.SetFile(part.source);
+      if (part.data.contains("materials")) builder.LoadMaterials(part.data["materials"]);
+    }
     // Templates are complete before any instance of them is cloned.
-    if (scene.contains("templates")) builder.BuildNodes(scene["templates"], engine.TemplateRoot(), "@");
-    builder.ResolveReferences();
-    if (scene.contains("nodes")) builder.BuildNodes(scene["nodes"], engine.StagingRoot(), "");
+    for (const auto& part : parts) {
+      builder.SetFile(part.source);
+      if (part.data.contains("templates")) builder.BuildNodes(part.data["templates"], engine.TemplateRoot(), "@");
+      builder.ResolveReferences();
+    }
+    for (const auto& part : parts) {
+      builder.SetFile(part.source);
+      if (part.data.contains("nodes")) builder.BuildNodes(part.data["nodes"], engine.StagingRoot(), "");
+    }
     builder.ResolveReferences();
     builder.Adopt(engine.StagingRoot(), engine.SceneRoot());
   } catch (const SceneError& e) {
@@ -284,13 +330,11 @@ std::optional<std::string> SceneLoader::LoadJson(const json& scene, const std::s
 }
 
 std::optional<std::string> SceneLoader::LoadFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return path + ": cannot open the scene file";
   json scene;
   try {
-    scene = json::parse(in);
-  } catch (const json::parse_error& e) {
-    return path + ": not valid JSON: " + e.what();
+    scene = ReadJsonFile(path);
+  } catch (const SceneError& e) {
+    return std::string(e.what());
   }
   return LoadJson(scene, path);
 }

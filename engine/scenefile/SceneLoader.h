@@ -12,7 +12,9 @@
 // {"type": "Name", "enabled": bool, field: value...}], "children": [node...]} or an instance
 // of a template: {"instance": "@Template", "name", "position", ...}. Reference fields hold a
 // node path from the scene root ("Canvas/Money"), a template path ("@Corn/Seeds"), or, for
-// materials, the material's name.
+// materials, the material's name. "include": ["../templates/harvest.json"] first loads other
+// files of the same form (paths relative to this file); their materials, templates and nodes
+// join this scene's.
 class SceneLoader {
  public:
   // nullopt on success, else one message naming the file, node path, component and field.

@@ -122,3 +122,23 @@ TEST(SceneManager, AnAsyncLoadReplacesTheSceneOnALaterFrameAndKeepsKeptAliveObje
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneLoader, IncludedFilesAddTheirTemplatesAndNodes) {
+  const auto dir = std::filesystem::temp_directory_path() / "pelmora_scene_include_test";
+  std::filesystem::create_directories(dir / "parts");
+  std::ofstream(dir / "parts" / "props.json") << R"({"templates": [{"name": "Rock"}], "nodes": [{"name": "Hill"}]})";
+  std::ofstream(dir / "main.json") << R"({"include": ["parts/props.json"], "nodes": [{"instance": "@Rock", "name": "R1"}]})";
+  std::ofstream(dir / "bad.json") << R"({"include": ["parts/missing.json"]})";
+  Engine engine;
+  ASSERT_EQ(SceneLoader::LoadFile((dir / "main.json").string()), std::nullopt);
+  EXPECT_NE(FindNode("Hill"), nullptr);
+  EXPECT_NE(FindNode("R1"), nullptr);
+  const auto error = SceneLoader::LoadFile((dir / "bad.json").string());
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->find("parts/missing.json: cannot open the scene file"), std::string::npos) << *error;
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
