@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
@@ -9,6 +10,22 @@
 class Node;
 class Collider;
 struct Collision;
+class Component;
+
+namespace ComponentCallbacks {
+constexpr unsigned update = 1, fixedUpdate = 2, lateUpdate = 4, all = 7;
+
+// A class overrides a callback when it (or a base between it and Component) declares it:
+// then the member pointer's class is not Component.
+template <class T>
+constexpr unsigned MaskOf() {
+  unsigned mask = 0;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= update;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= fixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= lateUpdate;
+  return mask;
+}
+}  // namespace ComponentCallbacks
 
 // Base of everything attached to a node. The engine owns the order of the callbacks;
 // game code never calls another component's callbacks itself.
@@ -38,6 +55,9 @@ class Component : public Object {
   virtual void ReflectMethods(MethodVisitor&) {}  // operations callable by name
   virtual const char* TypeName() const = 0;
   virtual std::unique_ptr<Component> CloneComponent() const = 0;
+  // Which of Update, FixedUpdate and LateUpdate the class overrides, so the frame visits
+  // only components that do something in them. Filled in by PEL_COMPONENT.
+  virtual unsigned CallbackMask() const { return ComponentCallbacks::all; }
 
   bool IsEnabled() const { return enabled; }
   void SetEnabled(bool value);
@@ -55,7 +75,7 @@ class Component : public Object {
   bool started = false;
   bool activeAndEnabled = false;  // awoken, enabled and the node active in the hierarchy
   bool destroyQueued = false;
-  size_t dispatchIndex = 0;
+  size_t dispatchIndex[4] = {};  // place in each of the engine's dispatch lists
 };
 
 // Declares the type name, the clone and the static name of a component class.
@@ -66,6 +86,7 @@ class Component : public Object {
   std::unique_ptr<Component> CloneComponent() const override {                           \
     return std::make_unique<Type>(*this);                                                \
   }                                                                                      \
+  unsigned CallbackMask() const override { return ComponentCallbacks::MaskOf<Type>(); }  \
                                                                                          \
  public:
 

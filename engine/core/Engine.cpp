@@ -112,9 +112,10 @@ void Engine::RunFixedStep() {
   const float frameDelta = Time::deltaTime;
   Time::deltaTime = Time::fixedDeltaTime;
   Time::inFixedStep = true;
-  const size_t n = components.size();
+  const auto& fixed = lists[fixedList].items;
+  const size_t n = fixed.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components[i];
+    Component* c = fixed[i];
     if (c && c->activeAndEnabled && c->started) c->FixedUpdate();
   }
   for (auto& s : systems) s->PhysicsStep();
@@ -140,17 +141,19 @@ void Engine::RunUpdates() {
       c->Start();
     }
   }
-  const size_t n = components.size();
+  const auto& updates = lists[updateList].items;
+  const size_t n = updates.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components[i];
+    Component* c = updates[i];
     if (c && c->activeAndEnabled && c->started) c->Update();
   }
 }
 
 void Engine::RunLateUpdates() {
-  const size_t n = components.size();
+  const auto& late = lists[lateList].items;
+  const size_t n = late.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components[i];
+    Component* c = late[i];
     if (c && c->activeAndEnabled && c->started) c->LateUpdate();
   }
 }
@@ -279,28 +282,41 @@ void Engine::DontDestroyOnLoad(Node& node) {
 }
 
 void Engine::Register(Component& component) {
-  component.dispatchIndex = components.size();
-  components.push_back(&component);
+  const unsigned mask = component.CallbackMask();
+  const bool member[4] = {true, (mask & ComponentCallbacks::update) != 0, (mask & ComponentCallbacks::fixedUpdate) != 0,
+                          (mask & ComponentCallbacks::lateUpdate) != 0};
+  for (int l = 0; l < 4; ++l) {
+    if (!member[l]) continue;
+    component.dispatchIndex[l] = lists[l].items.size();
+    lists[l].items.push_back(&component);
+  }
   startQueue.push_back(component.GetHandle());
 }
 
 void Engine::Unregister(Component& component) {
-  if (component.dispatchIndex < components.size() && components[component.dispatchIndex] == &component) {
-    components[component.dispatchIndex] = nullptr;
-    componentsHaveGaps = true;
+  for (int l = 0; l < 4; ++l) {
+    auto& items = lists[l].items;
+    const size_t i = component.dispatchIndex[l];
+    if (i < items.size() && items[i] == &component) {
+      items[i] = nullptr;
+      lists[l].hasGaps = true;
+    }
   }
 }
 
 void Engine::CompactComponents() {
-  if (!componentsHaveGaps) return;
-  size_t out = 0;
-  for (Component* c : components) {
-    if (!c) continue;
-    c->dispatchIndex = out;
-    components[out++] = c;
+  for (int l = 0; l < 4; ++l) {
+    if (!lists[l].hasGaps) continue;
+    auto& items = lists[l].items;
+    size_t out = 0;
+    for (Component* c : items) {
+      if (!c) continue;
+      c->dispatchIndex[l] = out;
+      items[out++] = c;
+    }
+    items.resize(out);
+    lists[l].hasGaps = false;
   }
-  components.resize(out);
-  componentsHaveGaps = false;
 }
 
 void Engine::ActivateComponent(Component& c) {

@@ -39,7 +39,7 @@ class Engine {
   std::vector<Node*> FindWithTag(std::string_view tag) const;
   template <class T>
   T* FindObjectOfType() const {
-    for (Component* c : components)
+    for (Component* c : lists[allList].items)
       if (auto* t = dynamic_cast<T*>(c); t && c->IsActiveAndEnabled()) return t;
     return nullptr;
   }
@@ -55,7 +55,7 @@ class Engine {
   }
   EngineSystem& AddSystem(std::unique_ptr<EngineSystem> system);
 
-  size_t ComponentCount() const { return components.size(); }
+  size_t ComponentCount() const { return lists[allList].items.size(); }
 
   // Pieces of the frame, public for tests that drive them one by one.
   void RunFixedStep();
@@ -81,8 +81,14 @@ class Engine {
   std::unique_ptr<Node> stagingRoot;  // inactive; clones are built here, then moved into place
   std::vector<std::unique_ptr<Material>> materials;
   std::vector<std::unique_ptr<EngineSystem>> systems;
-  std::vector<Component*> components;  // creation order, the order of every callback
-  bool componentsHaveGaps = false;
+  // Components in creation order, the order of every callback: all of them, and those
+  // that override Update, FixedUpdate and LateUpdate. Removal leaves a gap until compaction.
+  struct DispatchList {
+    std::vector<Component*> items;
+    bool hasGaps = false;
+  };
+  static constexpr int allList = 0, updateList = 1, fixedList = 2, lateList = 3;
+  DispatchList lists[4];
   std::vector<Handle> startQueue;      // registered, not yet started
   std::vector<Handle> destroyQueue;
   struct DelayedDestroy {

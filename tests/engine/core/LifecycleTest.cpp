@@ -209,3 +209,41 @@ INSTANTIATE_TEST_SUITE_P(Frames, FixedStepTest,
                                            StepCase{1.0f / 60.0f, 2.0f, 30, 50}));
 
 }  // namespace
+
+namespace {
+
+class OnlyLate : public Component {
+  PEL_COMPONENT(OnlyLate)
+  void LateUpdate() override {}
+};
+class MiddleBase : public Component {
+ public:
+  void FixedUpdate() override {}
+};
+class FromMiddle : public MiddleBase {
+  PEL_COMPONENT(FromMiddle)
+};
+
+// The frame visits a component only in the callbacks its class overrides, directly or through a base.
+static_assert(ComponentCallbacks::MaskOf<OnlyLate>() == ComponentCallbacks::lateUpdate);
+static_assert(ComponentCallbacks::MaskOf<FromMiddle>() == ComponentCallbacks::fixedUpdate);
+static_assert(ComponentCallbacks::MaskOf<Recorder>() == ComponentCallbacks::all);
+
+TEST(Dispatch, ComponentsLeaveEveryListWhenDestroyed) {
+  Engine engine;
+  Recorder::log.clear();
+  Node* a = engine.CreateNode("a");
+  a->AddComponent<OnlyLate>();
+  a->AddComponent<Recorder>()->label = "x";
+  Node* b = engine.CreateNode("b");
+  b->AddComponent<Recorder>()->label = "y";
+  engine.Frame(0.02f);
+  Destroy(a);
+  engine.Frame(0.02f);
+  Recorder::log.clear();
+  engine.Frame(0.02f);
+  EXPECT_EQ(Recorder::log, (std::vector<std::string>{"y:FixedUpdate", "y:Update", "y:LateUpdate"}));
+  EXPECT_EQ(engine.ComponentCount(), 1u);
+}
+
+}  // namespace
