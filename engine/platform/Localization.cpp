@@ -1,0 +1,66 @@
+#include "engine/platform/Localization.h"
+
+#include <fstream>
+#include <map>
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+
+namespace {
+
+struct Table {
+  std::string language;
+  std::map<std::string, std::string> texts;
+  bool tried = false;  // a load was attempted, so a missing table is reported once
+};
+
+Table& Current() {
+  static Table table;
+  return table;
+}
+
+std::string TablePath(const std::string& language) {
+  const std::string content = Application::contentPath.empty() ? PELMORA_CONTENT_DIR : Application::contentPath;
+  return content + "/localization/" + language + ".json";
+}
+
+}  // namespace
+
+std::optional<std::string> Localization::LoadJson(const nlohmann::json& table, const std::string& source) {
+  if (!table.is_object()) return source + ": a localization table must be one JSON object of key to text";
+  std::map<std::string, std::string> texts;
+  for (const auto& [key, value] : table.items()) {
+    if (!value.is_string()) return source + ": the text of '" + key + "' is not a string";
+    texts[key] = value.get<std::string>();
+  }
+  Current().texts = std::move(texts);
+  Current().tried = true;
+  return std::nullopt;
+}
+
+std::optional<std::string> Localization::LoadFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return path + ": cannot open the localization table";
+  nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+  if (data.is_discarded()) return path + ": not valid JSON";
+  return LoadJson(data, path);
+}
+
+bool Localization::SetLanguage(const std::string& language) {
+  Current().tried = true;
+  if (auto error = LoadFile(TablePath(language))) {
+    Debug::LogError(*error);
+    return false;
+  }
+  Current().language = language;
+  return true;
+}
+
+const std::string& Localization::Language() { return Current().language; }
+
+std::string Localization::Get(const std::string& key) {
+  if (!Current().tried) SetLanguage("en");
+  const auto& texts = Current().texts;
+  auto it = texts.find(key);
+  return it == texts.end() ? key : it->second;
+}

@@ -1,0 +1,42 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Node.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UISystem.h"
+
+PEL_REGISTER_COMPONENT(Canvas);
+
+void Canvas::OnEnable() {
+  if (UISystem* ui = UISystem::Get()) ui->AddCanvas(*this);
+  Refresh();
+}
+
+void Canvas::OnDisable() {
+  if (UISystem* ui = UISystem::Get()) ui->RemoveCanvas(*this);
+}
+
+bool Canvas::IsRootCanvas() const {
+  for (Node* n = node->GetParent(); n; n = n->GetParent())
+    if (n->GetComponent<Canvas>()) return false;
+  return true;
+}
+
+glm::vec2 Canvas::Size() const {
+  return glm::vec2(static_cast<float>(Screen::width), static_cast<float>(Screen::height)) / scaleFactor;
+}
+
+void Canvas::Refresh() {
+  if (!IsRootCanvas()) return;
+  if (CanvasScaler* scaler = node->GetComponent<CanvasScaler>(); scaler && scaler->IsEnabled()) scaler->Apply();
+  if (!(scaleFactor > 0.0f) || !std::isfinite(scaleFactor)) {
+    Debug::LogWarning("Canvas '" + node->Path() + "': scale factor must be above 0; using 1");
+    scaleFactor = 1.0f;
+  }
+  node->SetPosition({Screen::width * 0.5f, Screen::height * 0.5f, 0.0f});
+  node->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  node->localScale = glm::vec3(scaleFactor);
+}

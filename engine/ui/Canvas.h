@@ -1,0 +1,30 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+// A screen-space overlay: the root of a tree of user-interface elements drawn over the 3D
+// view. A root canvas places its node over the screen (centre at the screen's centre, scale
+// = scaleFactor), so element positions in world space are screen pixels with the origin at
+// the bottom-left corner. A canvas under another canvas only groups elements; it draws and
+// is hit-tested with its root canvas.
+class Canvas : public Component {
+  PEL_COMPONENT(Canvas)
+  int sortingOrder = 0;      // higher draws over lower and is hit first
+  float scaleFactor = 1.0f;  // screen pixels per canvas unit; a CanvasScaler sets it
+  bool hitTest = true;       // its graphics take part in pointer hit tests
+
+  void Awake() override { Refresh(); }
+  void OnEnable() override;
+  void OnDisable() override;
+
+  bool IsRootCanvas() const;   // no canvas above it
+  glm::vec2 Size() const;      // the screen in canvas units
+  void Refresh();              // applies the scaler, then places a root canvas over the screen
+
+  void Reflect(FieldVisitor& v) override {
+    v.Field("sortingOrder", sortingOrder);
+    v.Field("scaleFactor", scaleFactor);
+    v.Field("hitTest", hitTest);
+  }
+};

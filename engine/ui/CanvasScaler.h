@@ -1,0 +1,31 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+// Scales the canvas on its node with the screen: a layout made for `referenceResolution`
+// keeps its proportions on other screens.
+class CanvasScaler : public Component {
+  PEL_COMPONENT(CanvasScaler)
+  enum class ScreenMatchMode {
+    matchWidthOrHeight = 0,  // blend of the width and height ratios, in log space
+    expand = 1,              // the smaller ratio: the whole reference layout fits
+    shrink = 2,              // the larger ratio: the layout fills the screen
+  };
+
+  glm::vec2 referenceResolution{800.0f, 600.0f};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::matchWidthOrHeight;
+  float matchWidthOrHeight = 0.0f;  // 0 follows the width, 1 the height
+
+  void OnEnable() override { Apply(); }
+
+  void Apply();  // sets the scale factor of the canvas on this node from the Screen size
+  // The scale factor for a screen; 1 for a reference of no size.
+  static float ScaleFor(const glm::vec2& screen, const glm::vec2& reference, ScreenMatchMode mode, float match);
+
+  void Reflect(FieldVisitor& v) override {
+    v.Field("referenceResolution", referenceResolution);
+    v.Field("screenMatchMode", screenMatchMode);
+    v.Field("matchWidthOrHeight", matchWidthOrHeight);
+  }
+};

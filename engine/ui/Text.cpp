@@ -1,0 +1,3 @@
+#include "engine/ui/Text.h"
+
+PEL_REGISTER_COMPONENT(Text);

@@ -1,0 +1,63 @@
+#pragma once
+#include <array>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+// An axis-aligned rectangle in a node's own space, in canvas units.
+struct LocalRect {
+  glm::vec2 min{0.0f};
+  glm::vec2 size{0.0f};
+  glm::vec2 Max() const { return min + size; }
+  glm::vec2 Center() const { return min + size * 0.5f; }
+};
+
+// The layout of a user-interface element inside its parent's rectangle (a parent UIRect or
+// the canvas). Anchors are fractions of the parent rectangle; the element's size is the
+// anchors' span plus `sizeDelta`; `anchoredPosition` places the pivot relative to the
+// anchors' reference point. The node's transform is the truth for placement: the layout
+// writes the node's local x and y, and when something else moves the node (SetPosition, a
+// tween) the anchored position follows it. The node's scale and rotation apply as usual,
+// so under a screen-space canvas the node's world position is its screen position.
+class UIRect : public Component {
+  PEL_COMPONENT(UIRect)
+  glm::vec2 anchorMin{0.5f};
+  glm::vec2 anchorMax{0.5f};
+  glm::vec2 anchoredPosition{0.0f};  // read it through AnchoredPosition() after moving the node
+  glm::vec2 sizeDelta{100.0f};
+  glm::vec2 pivot{0.5f};              // 0..1 within the rectangle
+
+  void Awake() override { Resolve(); }
+
+  // The layout is applied lazily by every query below; Resolve applies it now.
+  void Resolve();
+  LocalRect Rect();                        // around the pivot (the node's origin)
+  glm::vec2 Size();
+  glm::vec2 AnchoredPosition();
+  void SetAnchoredPosition(const glm::vec2& value);
+
+  glm::vec2 LocalToScreen(const glm::vec2& local);   // a point of the node's space, in pixels
+  std::array<glm::vec2, 4> ScreenCorners();          // bottom-left, top-left, top-right, bottom-right
+  LocalRect ScreenBounds();                           // the corners' bounding box, pixels
+  bool ContainsScreenPoint(const glm::vec2& point);  // half-open; never for a collapsed rect
+
+  void Reflect(FieldVisitor& v) override {
+    v.Field("anchorMin", anchorMin);
+    v.Field("anchorMax", anchorMax);
+    v.Field("anchoredPosition", anchoredPosition);
+    v.Field("sizeDelta", sizeDelta);
+    v.Field("pivot", pivot);
+  }
+
+ private:
+  struct ParentFrame {
+    glm::vec2 size{0.0f};
+    glm::vec2 pivot{0.0f};
+  };
+  ParentFrame ResolveParent() const;
+
+  glm::vec2 size{0.0f};       // as of the last Resolve
+  glm::vec2 placedAt{0.0f};   // the local x, y the layout last wrote
+  bool placed = false;
+};

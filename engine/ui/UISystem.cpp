@@ -1,0 +1,82 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UIRaycaster.h"
+
+// Right after the input snapshot, before any Start or Update.
+PEL_REGISTER_SYSTEM(UISystem, SystemOrder::input + 1);
+
+UISystem* UISystem::Get() {
+  Engine* engine = Engine::Current();
+  return engine ? engine->GetSystem<UISystem>() : nullptr;
+}
+
+void UISystem::AddCanvas(Canvas& canvas) {
+  RemoveCanvas(canvas);
+  canvases.emplace_back(&canvas);
+}
+
+void UISystem::RemoveCanvas(Canvas& canvas) {
+  std::erase_if(canvases, [&](const Ref<Canvas>& c) { return !c || c.Get() == &canvas; });
+}
+
+std::vector<Canvas*> UISystem::Canvases() const {
+  std::vector<Canvas*> out;
+  for (const Ref<Canvas>& ref : canvases)
+    if (Canvas* c = ref.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return out;
+}
+
+void UISystem::CollectGraphics(Node& root, std::vector<Graphic*>& out) {
+  if (!root.IsActiveInHierarchy()) return;
+  for (const auto& c : root.Components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled()) out.push_back(g);
+  for (const auto& child : root.Children()) CollectGraphics(*child, out);
+}
+
+std::vector<Graphic*> UISystem::GraphicsInDrawOrder() const {
+  std::vector<Graphic*> out;
+  for (Canvas* canvas : Canvases()) {
+    canvas->Refresh();
+    CollectGraphics(*canvas->node, out);
+  }
+  return out;
+}
+
+void UISystem::BeginFrame() {
+  for (Canvas* canvas : Canvases()) canvas->Refresh();
+  // The snapshot may hold a release and then a new press; they came in that order.
+  if (Input::GetPointerUp()) ReleaseAt(Input::PointerPosition());
+  if (Input::GetPointerDown()) PressAt(Input::PointerPosition());
+}
+
+// The nearest enabled button at or above the front-most graphic under the point: a press
+// on a panel that covers a button does not reach the button.
+Button* UISystem::ButtonAt(const glm::vec2& screenPoint) {
+  const std::vector<UIRaycastHit> hits = UIRaycaster::RaycastAll(screenPoint);
+  if (hits.empty()) return nullptr;
+  for (Node* n = hits.front().node; n; n = n->GetParent())
+    for (Button* b : n->GetComponents<Button>())
+      if (b->IsActiveAndEnabled()) return b;
+  return nullptr;
+}
+
+void UISystem::PressAt(const glm::vec2& screenPoint) {
+  Button* button = ButtonAt(screenPoint);
+  pressed = button && button->interactable ? button : nullptr;
+}
+
+void UISystem::ReleaseAt(const glm::vec2& screenPoint) {
+  Button* button = pressed.Get();
+  pressed = nullptr;
+  if (button && ButtonAt(screenPoint) == button) button->Click();
+}
+
+const Button* UISystem::PressedButton() const { return pressed.Get(); }

@@ -1,0 +1,3 @@
+#include "engine/ui/WorldText.h"
+
+PEL_REGISTER_COMPONENT(WorldText);

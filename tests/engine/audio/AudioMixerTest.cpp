@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+
+namespace {
+
+// A ramp: sample i is i / 1000, so resampling can be read off directly.
+std::shared_ptr<const AudioClip> Ramp(int samples = 1000) {
+  std::vector<float> pcm(static_cast<size_t>(samples));
+  for (int i = 0; i < samples; ++i) pcm[static_cast<size_t>(i)] = static_cast<float>(i) / 1000.0f;
+  return std::make_shared<const AudioClip>("ramp", pcm);
+}
+
+std::vector<float> MixFrames(AudioMixer& mixer, int frames, int channels = 1) {
+  std::vector<float> out(static_cast<size_t>(frames * channels), 9.0f);
+  mixer.Mix(out.data(), frames, channels);
+  return out;
+}
+
+TEST(AudioMixer, VolumeAndListenerVolumeScaleTheMix) {
+  struct Case {
+    float volume, listener, expected;
+  };
+  for (const Case c : {Case{1, 1, 0.5f}, Case{0.5f, 1, 0.25f}, Case{1, 0.5f, 0.25f}, Case{0.8f, 0, 0}}) {
+    AudioMixer mixer;
+    mixer.SetListenerVolume(c.listener);
+    mixer.Start({Ramp(), c.volume});
+    const auto out = MixFrames(mixer, 501);
+    EXPECT_NEAR(out[500], c.expected, 1e-6f) << c.volume << " × " << c.listener;
+  }
+}
+
+TEST(AudioMixer, PitchResamplesWithLinearInterpolation) {
+  struct Case {
+    float pitch;
+    int frame;
+    float expected;
+    int framesToEnd;  // 1000 samples at this pitch
+  };
+  for (const Case c : {Case{1, 10, 0.010f, 1000}, Case{2, 10, 0.020f, 500}, Case{0.5f, 11, 0.0055f, 2000}}) {
+    AudioMixer mixer;
+    const auto id = mixer.Start({Ramp(), 1, c.pitch});
+    const auto out = MixFrames(mixer, c.framesToEnd - 1);
+    EXPECT_NEAR(out[static_cast<size_t>(c.frame)], c.expected, 1e-6f) << "pitch " << c.pitch;
+    EXPECT_TRUE(mixer.IsSounding(id));
+    MixFrames(mixer, 1);
+    EXPECT_FALSE(mixer.IsSounding(id)) << "pitch " << c.pitch << " ends after " << c.framesToEnd << " frames";
+  }
+}
+
+TEST(AudioMixer, VoicesAddUpAndTheMixIsClippedAndSpreadOverChannels) {
+  AudioMixer mixer;
+  mixer.Start({Ramp(), 1});
+  mixer.Start({Ramp(), 0.5f});
+  auto out = MixFrames(mixer, 401, 2);
+  EXPECT_NEAR(out[800], 0.6f, 1e-6f);
+  EXPECT_FLOAT_EQ(out[800], out[801]) << "the mono mix on both channels";
+  AudioMixer loud;
+  for (int i = 0; i < 4; ++i) loud.Start({Ramp(), 1});
+  out = MixFrames(loud, 900);
+  EXPECT_FLOAT_EQ(out[899], 1.0f);
+}
+
+TEST(AudioMixer, ADelayedVoiceIsSilentUntilItsStartAndALoopWraps) {
+  AudioMixer mixer;
+  mixer.Start({Ramp(100), 1, 1, true, 0.0, 50.0 / 44100.0});
+  const auto out = MixFrames(mixer, 260);
+  EXPECT_FLOAT_EQ(out[49], 0.0f);
+  EXPECT_NEAR(out[60], 0.010f, 1e-6f);
+  EXPECT_NEAR(out[259], 0.009f, 1e-6f) << "the second pass of the loop";
+  EXPECT_EQ(mixer.VoiceCount(), 1);
+}
+
+TEST(AudioMixer, SourcesSettingsReachTheirVoiceByTheEndOfTheFrame) {
+  Engine engine;
+  AudioClip::Add(Ramp());
+  AudioSource* s = engine.CreateNode("Speaker")->AddComponent<AudioSource>();
+  s->clip = "ramp";
+  s->Play();
+  AudioMixer& mixer = AudioSystem::Get()->Mixer();
+  mixer.SetDeviceDriven(true);  // as the window build does: only Mix moves the voices
+  s->volume = 0.5f;
+  AudioListener::volume = 0.5f;
+  engine.Frame(1.0f / 60.0f);
+  const auto out = MixFrames(mixer, 201);
+  EXPECT_NEAR(out[200], 0.05f, 1e-6f);
+}
+
+TEST(AudioClip, TheBuiltInSoundsAreShortAndEndInSilence) {
+  for (const char* name : {"punch", "coin", "pop", "click"}) {
+    auto clip = AudioClip::Find(name);
+    ASSERT_TRUE(clip) << name;
+    EXPECT_EQ(clip->Frequency(), 44100);
+    EXPECT_GT(clip->Length(), 0.02f) << name;
+    EXPECT_LE(clip->Length(), 0.5f) << name;
+    float peak = 0.0f;
+    for (float v : clip->Samples()) peak = std::max(peak, std::abs(v));
+    EXPECT_NEAR(peak, 0.8f, 1e-4f) << name;
+    EXPECT_LT(std::abs(clip->Samples().back()), 1e-3f) << name;
+  }
+  EXPECT_FALSE(AudioClip::Find("none"));
+}
+
+}  // namespace
