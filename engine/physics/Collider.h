@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/physics/Aabb.h"
+#include "engine/physics/PhysicsSlot.h"
+
+class Rigidbody;
+
+// A volume on a node that takes part in physics: solid, or a trigger volume that reports what
+// enters, stays and leaves. It follows its node's world position, rotation and scale. It moves
+// with the nearest Rigidbody on its node or an ancestor; without one it is static. Turn it off
+// with SetEnabled(false); `isTrigger` may be switched at any time.
+class Collider : public Component {
+ public:
+  static const char* StaticTypeName() { return "Collider"; }
+  enum class Shape : uint8_t { box, sphere };
+
+  bool isTrigger = false;
+  glm::vec3 center{0.0f};  // in the node's local space
+  float friction = 0.6f;   // of a solid contact; two colliders use the mean of theirs
+
+  Shape GetShape() const { return shape; }
+  Rigidbody* AttachedRigidbody() const;  // the body it moves with; null when static
+  Aabb Bounds() const;                   // world bounds as of the latest physics step
+
+  void OnEnable() override;
+  void Reflect(FieldVisitor& v) override;
+
+ protected:
+  explicit Collider(Shape kind) : shape(kind) {}
+
+ private:
+  friend class PhysicsWorld;
+  Shape shape;
+  PhysicsSlot slot;
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/physics/PoseWatch.h"
+#include "engine/physics/WorldShape.h"
+
+class Collider;
+class Node;
+
+// The physics world's record of one enabled collider. The fields read by the check of every
+// collider at rest, in every step, come first.
+struct ColliderProxy {
+  Collider* collider = nullptr;  // null: a free slot
+  const Node* node = nullptr;    // the collider's, which never changes
+  int body = -1;                 // the slot of the body it moves with; -1: static
+  bool isTrigger = false;
+  bool enlisted = false;         // waiting in the list of colliders to test again
+  glm::vec3 builtCenter{0.0f};   // the collider's own fields when the shape was built
+  glm::vec3 builtExtent{0.0f};   // box size, or the radius in x
+  PoseWatch watch;
+  Handle handle;
+  uint32_t serial = 0;
+  WorldShape shape;
+  glm::vec3 offset{0.0f};        // shape centre minus the body's position, during a step
+};

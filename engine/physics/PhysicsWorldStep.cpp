@@ -1,0 +1,183 @@
+// The fixed step of PhysicsWorld: bodies move, colliders that moved are tested again, and the
+// pairs that began, went on or ended become callbacks.
+#include <algorithm>
+
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BodySolver.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Narrowphase.h"
+#include "engine/physics/PhysicsTuning.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+void PhysicsWorld::PhysicsStep() {
+  const float dt = Time::fixedDeltaTime;
+  if (!(dt > 0.0f)) return;
+  pairs.BeginStep();
+  SortBodies();
+  PrepareBodies(dt);
+  SyncColliders();
+  AdvanceBodies(dt);
+  FindOverlaps();
+  EndStalePairs();
+  DeliverStepEvents();
+}
+
+// Drops the entries of removed bodies and restores creation order after re-enabling.
+void PhysicsWorld::SortBodies() {
+  if (!bodyOrderDirty) return;
+  std::erase_if(bodyOrder, [this](const BodyRef& r) {
+    const BodyState& b = bodies[size_t(r.slot)];
+    return !b.rigidbody || b.serial != r.serial;
+  });
+  std::sort(bodyOrder.begin(), bodyOrder.end(), [](const BodyRef& a, const BodyRef& b) { return a.serial < b.serial; });
+  bodyOrder.erase(std::unique(bodyOrder.begin(), bodyOrder.end(),
+                              [](const BodyRef& a, const BodyRef& b) { return a.serial == b.serial; }),
+                  bodyOrder.end());
+  bodyOrderDirty = false;
+}
+
+// Kinematic bodies take their moves; sleeping bodies that game code pushed wake up.
+void PhysicsWorld::PrepareBodies(float dt) {
+  constexpr size_t ahead = 8;
+  for (size_t i = 0; i < bodyOrder.size(); ++i) {
+    if (i + ahead < bodyOrder.size()) {
+      __builtin_prefetch(&bodies[size_t(bodyOrder[i + ahead].slot)]);
+      __builtin_prefetch(bodyOrder[i + ahead].rigidbody);
+    }
+    const BodyRef& ref = bodyOrder[i];
+    BodyState& body = bodies[size_t(ref.slot)];
+    if (!body.rigidbody || body.serial != ref.serial) continue;
+    const Rigidbody& rb = *body.rigidbody;
+    if (rb.isKinematic != body.kinematic) {
+      body.kinematic = rb.isKinematic;
+      Wake(ref.slot);
+      for (int proxy : body.colliders) Enlist(proxy);
+    }
+    if (body.kinematic) {
+      MoveKinematic(body, dt);
+      continue;
+    }
+    if (body.asleep && rb.velocity != glm::vec3(0.0f)) Wake(ref.slot);
+    if (!body.asleep) movers.push_back(ref);
+  }
+}
+
+void PhysicsWorld::MoveKinematic(BodyState& body, float dt) {
+  Node& node = *body.rigidbody->node;
+  body.surfaceVelocity = body.rigidbody->velocity;
+  if (body.rotationTarget) node.SetRotation(*body.rotationTarget);
+  body.rotationTarget.reset();
+  if (body.moveTarget) {
+    const glm::vec3 from = node.Position();
+    node.SetPosition(*body.moveTarget);
+    body.surfaceVelocity = (*body.moveTarget - from) / dt;
+    body.moveTarget.reset();
+  } else if (body.surfaceVelocity != glm::vec3(0.0f)) {
+    node.SetPosition(node.Position() + body.surfaceVelocity * dt);
+  }
+}
+
+// Every collider not carried by an awake dynamic body is checked for changes by game code: the
+// node chain's placement, the collider's own fields. Only the changed ones are rebuilt. Nearly
+// all of them are at rest, so the loop is bound by memory: the objects a few entries ahead are
+// fetched early, and the body is looked at only when something changed.
+void PhysicsWorld::SyncColliders() {
+  constexpr size_t ahead = 8;
+  for (size_t i = 0; i < proxies.size(); ++i) {
+    if (i + ahead < proxies.size()) {
+      __builtin_prefetch(proxies[i + ahead].collider);
+      __builtin_prefetch(proxies[i + ahead].node);
+    }
+    ColliderProxy& proxy = proxies[i];
+    if (!proxy.collider || !IsStale(proxy) || IsAwakeDynamic(proxy.body)) continue;
+    const int slot = static_cast<int>(i);
+    if (proxy.watch.Reparented(*proxy.node)) SetOwner(slot, FindOwner(*proxy.collider));
+    BuildShape(slot);
+    grid.Update(slot, proxy.shape.Bounds());
+    Enlist(slot);
+    if (!IsDynamic(proxy.body)) continue;
+    // Moved by game code while asleep, or handed to another body: it moves in this step.
+    Wake(proxy.body);
+    const BodyState& owner = bodies[size_t(proxy.body)];
+    movers.push_back({proxy.body, owner.serial, owner.rigidbody});
+  }
+}
+
+bool PhysicsWorld::IsStale(const ColliderProxy& proxy) const {
+  const Collider& c = *proxy.collider;
+  if (c.isTrigger != proxy.isTrigger || c.center != proxy.builtCenter) return true;
+  const bool resized = c.GetShape() == Collider::Shape::box
+                           ? static_cast<const BoxCollider&>(c).size != proxy.builtExtent
+                           : static_cast<const SphereCollider&>(c).radius != proxy.builtExtent.x;
+  return resized || proxy.watch.Changed(*proxy.node);
+}
+
+// The bodies awake at the start of the step move in creation order; one woken by an impact
+// during it moves from the next step on.
+void PhysicsWorld::AdvanceBodies(float dt) {
+  std::sort(movers.begin(), movers.end(), [](const BodyRef& a, const BodyRef& b) { return a.serial < b.serial; });
+  movers.erase(std::unique(movers.begin(), movers.end(),
+                           [](const BodyRef& a, const BodyRef& b) { return a.serial == b.serial; }),
+               movers.end());
+  BodySolver solver(*this, dt);
+  for (const BodyRef& ref : movers) {
+    const BodyState& body = bodies[size_t(ref.slot)];
+    if (body.rigidbody && body.serial == ref.serial && IsAwakeDynamic(ref.slot)) solver.Advance(ref.slot);
+  }
+  movers.clear();
+}
+
+// Each collider that moved is tested against what its bounds now touch. A pair of two moved
+// colliders is tested once, from the older one.
+void PhysicsWorld::FindOverlaps() {
+  std::vector<int> found;
+  for (size_t i = 0; i < enlisted.size(); ++i) {
+    const int a = enlisted[i];
+    const ColliderProxy& proxy = proxies[size_t(a)];
+    if (!proxy.collider) continue;
+    found.clear();
+    grid.Query(proxy.shape.Bounds().Expanded(PhysicsTuning::contactMargin), found);
+    for (int b : found) {
+      const ColliderProxy& other = proxies[size_t(b)];
+      if (b == a || (other.enlisted && other.serial < proxy.serial)) continue;
+      TestPair(a, b);
+    }
+  }
+}
+
+void PhysicsWorld::TestPair(int a, int b) {
+  const ColliderProxy& pa = proxies[size_t(a)];
+  const ColliderProxy& pb = proxies[size_t(b)];
+  if (pa.body == pb.body) return;  // both static, or parts of one body
+  const ContactPairs::Side sa{a, pa.serial, pa.handle}, sb{b, pb.serial, pb.handle};
+  if (pa.isTrigger || pb.isTrigger) {
+    if (Narrowphase::Overlap(pa.shape, pb.shape)) pairs.Touch(sa, sb, PairKind::trigger, {}, stepExits);
+    return;
+  }
+  if (!IsDynamic(pa.body) && !IsDynamic(pb.body)) return;
+  const auto contact = Narrowphase::Contact(pa.shape, pb.shape, PhysicsTuning::contactMargin);
+  if (!contact) return;
+  const PairContact seen{contact->point, contact->normal, VelocityOf(pb.body) - VelocityOf(pa.body)};
+  pairs.Touch(sa, sb, PairKind::contact, seen, stepExits);
+  // Something that moves wakes a sleeping body it touches; a neighbour at rest does not.
+  if (IsMoving(a) && IsDynamic(pb.body)) Wake(pb.body);
+  if (IsMoving(b) && IsDynamic(pa.body)) Wake(pa.body);
+}
+
+bool PhysicsWorld::IsMoving(int proxy) const {
+  const ColliderProxy& p = proxies[size_t(proxy)];
+  if (!p.enlisted) return false;
+  if (!IsDynamic(p.body)) return true;
+  const glm::vec3 v = bodies[size_t(p.body)].rigidbody->velocity;
+  return glm::dot(v, v) > PhysicsTuning::sleepSpeed * PhysicsTuning::sleepSpeed;
+}
+
+void PhysicsWorld::EndStalePairs() {
+  for (int proxy : enlisted)
+    if (proxies[size_t(proxy)].collider) pairs.EndUntouched(proxy, stepExits);
+  for (int proxy : enlisted) proxies[size_t(proxy)].enlisted = false;
+  enlisted.clear();
+}

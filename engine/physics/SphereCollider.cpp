@@ -1,0 +1,8 @@
+#include "engine/physics/SphereCollider.h"
+
+PEL_REGISTER_COMPONENT(SphereCollider);
+
+void SphereCollider::Reflect(FieldVisitor& v) {
+  Collider::Reflect(v);
+  v.Field("radius", radius);
+}
