@@ -12,8 +12,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/scenefile/SceneManager.h"
 #include "engine/scenefile/StateDump.h"
+#include "game/player/Autopilot.h"
+#ifdef PELMORA_HAS_WINDOW
+#include "engine/window/WindowApp.h"
+#endif
 
 namespace {
 
@@ -60,6 +65,28 @@ int RunHeadless(Engine& engine, const Options& options) {
   return Application::exitCode;
 }
 
+#ifdef PELMORA_HAS_WINDOW
+// A run with a limit and no real screen steps a fixed 1/60 s, silently, so it repeats exactly.
+int RunWindow(Engine& engine, const Options& options) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  WindowApp::Options w;
+  w.width = options.width;
+  w.height = options.height;
+  w.fixedStep = driver && std::string(driver) == "offscreen" && (options.frames || options.seconds);
+  w.sound = !w.fixedStep;
+  w.frameLimit = w.fixedStep ? options.FrameLimit(headlessFrame) : options.frames.value_or(-1);
+  w.secondsLimit = !w.fixedStep && options.seconds ? *options.seconds : -1.0;
+  w.screenshotPath = options.screenshot;
+  WindowApp app(engine, w);
+  std::string error;
+  if (!app.Open(&error)) {
+    std::fprintf(stderr, "pelmora: %s; running headless\n", error.c_str());
+    return RunHeadless(engine, options);
+  }
+  return app.Run();
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,6 +95,7 @@ int main(int argc, char** argv) {
   if (int code = ParseOptions(argc, argv, options, exitNow); exitNow) return code;
 
   Random::InitState(options.seed);
+  Autopilot::requested = options.autopilot;
   Screen::width = options.width;
   Screen::height = options.height;
   Application::persistentDataPath = ResolveDataDir(options);
@@ -80,6 +108,12 @@ int main(int argc, char** argv) {
   }
 
   Engine engine;
+  if (!options.inputScript.empty()) {
+    if (auto scriptError = Input::LoadScript(options.inputScript)) {
+      std::fprintf(stderr, "pelmora: %s\n", scriptError->c_str());
+      return 2;
+    }
+  }
   std::string error;
   SceneManager& scenes = SceneManager::Get();
   if (!scenes.LoadBuildSettings(Application::contentPath, &error) || !scenes.LoadScene(0, &error)) {
@@ -87,7 +121,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+#ifdef PELMORA_HAS_WINDOW
+  int code = headless ? RunHeadless(engine, options) : RunWindow(engine, options);
+#else
   int code = RunHeadless(engine, options);
+#endif
+  Application::NotifyQuit();
   if (!options.dumpState.empty() && !WriteDump(options.dumpState)) code = code ? code : 1;
   return code;
 }

@@ -1,5 +1,7 @@
 #include "engine/core/Application.h"
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
 
 void Application::CaptureScreenshot(const std::string& file) {
@@ -8,4 +10,21 @@ void Application::CaptureScreenshot(const std::string& file) {
     return;
   }
   Debug::Log("screenshot skipped (no window): " + file);
+}
+
+int Application::AddQuitHandler(std::function<void()> handler) {
+  quitHandlers.emplace_back(nextQuitHandler, std::move(handler));
+  return nextQuitHandler++;
+}
+
+void Application::RemoveQuitHandler(int id) {
+  std::erase_if(quitHandlers, [id](const auto& entry) { return entry.first == id; });
+}
+
+// A handler may add or remove handlers; only those present at the start run.
+void Application::NotifyQuit() {
+  auto handlers = std::move(quitHandlers);
+  quitHandlers.clear();
+  for (auto& [id, handler] : handlers)
+    if (handler) handler();
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Process-wide platform settings the game reads and sets.
 struct Application {
@@ -15,6 +17,16 @@ struct Application {
   static inline std::function<void(const std::string& file)> screenshotHandler;
   static void CaptureScreenshot(const std::string& file);
   static void Quit() { quitRequested = true; }
+
+  // Handlers run once when the program ends, by quitting or at a frame limit, while the
+  // engine still exists (the game saves here). A component removes its handler when it goes.
+  static int AddQuitHandler(std::function<void()> handler);  // returns the id to remove it by
+  static void RemoveQuitHandler(int id);
+  static void NotifyQuit();  // the main loop's last act: runs every handler, then forgets them
+
+ private:
+  static inline std::vector<std::pair<int, std::function<void()>>> quitHandlers;
+  static inline int nextQuitHandler = 1;
 };
 
 // The screen (or window) size in pixels.

@@ -1,0 +1,280 @@
+// pelmora-save: looks into and writes save files.
+//   dump FILE            the record as JSON, members in record order
+//   write IN.json OUT    a save file from such JSON (a durable write)
+//   check FILE           exit 0 for a readable save, 1 with the reason on stderr
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/FileStore.h"
+#include "game/state/GameMaster.h"
+#include "game/state/PlayerData.h"
+#include "game/state/SaveRecordCodec.h"
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* usage =
+    "usage: pelmora-save dump FILE           print a save file as JSON\n"
+    "       pelmora-save write IN.json OUT   write a save file from JSON\n"
+    "       pelmora-save check FILE          exit 0 if FILE is a readable save, 1 with the reason\n";
+
+int Usage() {
+  std::cerr << usage;
+  return 2;
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "pelmora-save: " << message << "\n";
+  return 1;
+}
+
+std::optional<PlayerData> ReadSave(const std::string& path, std::string& why) {
+  auto bytes = FileStore::ReadAll(path, GameMaster::maxFileBytes, &why);
+  if (!bytes) return std::nullopt;
+  auto record = SaveRecordCodec::Decode(*bytes);
+  if (!record) {
+    why = path + ": " + record.error.Describe();
+    return std::nullopt;
+  }
+  return std::move(*record);
+}
+
+// --- record to JSON --------------------------------------------------------------------
+
+Json ListJson(const std::optional<SaveList<int32_t>>& list) {
+  if (!list) return nullptr;
+  Json out = Json::array();
+  for (int32_t v : *list) out.push_back(v);
+  return out;
+}
+
+template <class K>
+Json DictionaryJson(const std::optional<SaveDictionary<K, int32_t>>& dict) {
+  if (!dict) return nullptr;
+  Json out = Json::object();
+  for (const auto& [key, value] : *dict) {
+    if constexpr (std::is_same_v<K, std::string>) out[key] = value;
+    else out[std::to_string(key)] = value;
+  }
+  return out;
+}
+
+Json RecordJson(const PlayerData& d) {
+  Json j = Json::object();
+  j["world"] = d.world;
+  j["unlockWorld"] = ListJson(d.unlockWorld);
+  j["unlockMaster"] = ListJson(d.unlockMaster);
+  j["rank"] = d.rank;
+  j["rankProgress"] = d.rankProgress;
+  j["money"] = d.money;
+  j["masterMove"] = d.masterMove;
+  j["lvl_PunchPower"] = d.lvl_PunchPower;
+  j["lvl_PlayerSpeed"] = d.lvl_PlayerSpeed;
+  j["lvl_IdleCornSpeed"] = d.lvl_IdleCornSpeed;
+  j["lvl_IdleCornMax"] = d.lvl_IdleCornMax;
+  j["lvl_workerSpeed"] = d.lvl_workerSpeed;
+  j["lvl_workerMax"] = d.lvl_workerMax;
+  j["lvl_workerPower"] = d.lvl_workerPower;
+  j["lvl_workerHouseMax"] = d.lvl_workerHouseMax;
+  j["lvl_magnet"] = d.lvl_magnet;
+  j["isWorkerUnlocked"] = d.isWorkerUnlocked;
+  j["isIdleCornUnlocked"] = d.isIdleCornUnlocked;
+  j["buildings"] = DictionaryJson(d.buildings);
+  j["collectdCorns"] = DictionaryJson(d.collectdCorns);
+  j["vibration"] = d.vibration;
+  j["sfx"] = d.sfx;
+  j["tutorial"] = d.tutorial;
+  j["lastSaveDate"] = d.lastSaveDate.ToIso();
+  return j;
+}
+
+// --- JSON to record --------------------------------------------------------------------
+
+// Reads the members of a JSON object into a record, remembering the first fault.
+class JsonRecord {
+ public:
+  explicit JsonRecord(const Json& j) : json(j) {}
+  std::string error;
+
+  bool Int(const char* name, int32_t& out) {
+    const Json* v = Get(name);
+    if (!v) return false;
+    if (!IntValue(*v, out)) return Wrong(name, "an integer from -2147483648 to 2147483647");
+    return true;
+  }
+  bool Bool(const char* name, bool& out) {
+    const Json* v = Get(name);
+    if (!v) return false;
+    if (!v->is_boolean()) return Wrong(name, "true or false");
+    out = v->get<bool>();
+    return true;
+  }
+  bool Date(const char* name, nrbf::DateTime& out) {
+    const Json* v = Get(name);
+    if (!v) return false;
+    auto date = v->is_string() ? nrbf::DateTime::ParseIso(v->get<std::string>()) : std::nullopt;
+    if (!date) return Wrong(name, "a local time \"YYYY-MM-DDTHH:MM:SS.fffffff\"");
+    out = *date;
+    return true;
+  }
+  bool List(const char* name, std::optional<SaveList<int32_t>>& out) {
+    const Json* v = Get(name);
+    if (!v) return false;
+    if (v->is_null()) {
+      out.reset();
+      return true;
+    }
+    if (!v->is_array()) return Wrong(name, "an array of integers or null");
+    out.emplace();
+    for (const Json& item : *v) {
+      int32_t x;
+      if (!IntValue(item, x)) return Wrong(name, "an array of integers from -2147483648 to 2147483647");
+      out->push_back(x);
+    }
+    return true;
+  }
+  template <class K>
+  bool Dictionary(const char* name, std::optional<SaveDictionary<K, int32_t>>& out) {
+    const Json* v = Get(name);
+    if (!v) return false;
+    if (v->is_null()) {
+      out.reset();
+      return true;
+    }
+    if (!v->is_object()) return Wrong(name, "an object of integers or null");
+    out.emplace();
+    for (const auto& [key, item] : v->items()) {
+      int32_t value;
+      if (!IntValue(item, value)) return Wrong(name, "integer values (at key \"" + key + "\")");
+      if constexpr (std::is_same_v<K, std::string>) {
+        out->Add(key, value);
+      } else {
+        int32_t kind;
+        const char* end = key.data() + key.size();
+        auto [p, ec] = std::from_chars(key.data(), end, kind);
+        if (key.empty() || ec != std::errc() || p != end) return Wrong(name, "keys that are decimal integers, not \"" + key + "\"");
+        if (!out->Add(kind, value)) return Wrong(name, "distinct keys (\"" + key + "\" repeats)");
+      }
+    }
+    return true;
+  }
+  bool NoOtherMembers() {
+    for (const auto& [key, value] : json.items()) {
+      bool known = false;
+      for (const char* name : PlayerData::memberNames) known |= key == name;
+      if (!known) return Fault("unknown member \"" + key + "\"");
+    }
+    return true;
+  }
+
+ private:
+  const Json& json;
+
+  bool Fault(const std::string& message) {
+    if (error.empty()) error = message;
+    return false;
+  }
+  bool Wrong(const char* name, const std::string& expected) {
+    return Fault(std::string("member \"") + name + "\" must be " + expected);
+  }
+  const Json* Get(const char* name) {
+    auto it = json.find(name);
+    if (it == json.end()) {
+      Fault(std::string("member \"") + name + "\" is missing");
+      return nullptr;
+    }
+    return &*it;
+  }
+  static bool IntValue(const Json& v, int32_t& out) {
+    if (v.is_number_unsigned()) {
+      const auto u = v.get<uint64_t>();
+      if (u > INT32_MAX) return false;
+      out = static_cast<int32_t>(u);
+      return true;
+    }
+    if (!v.is_number_integer()) return false;
+    const auto i = v.get<int64_t>();
+    if (i < INT32_MIN || i > INT32_MAX) return false;
+    out = static_cast<int32_t>(i);
+    return true;
+  }
+};
+
+std::optional<PlayerData> RecordFromJson(const Json& j, std::string& why) {
+  if (!j.is_object()) {
+    why = "the JSON must be one object of the record's members";
+    return std::nullopt;
+  }
+  PlayerData d;
+  JsonRecord r(j);
+  const bool ok = r.Int("world", d.world) && r.List("unlockWorld", d.unlockWorld) &&
+                  r.List("unlockMaster", d.unlockMaster) && r.Int("rank", d.rank) &&
+                  r.Int("rankProgress", d.rankProgress) && r.Int("money", d.money) &&
+                  r.Int("masterMove", d.masterMove) && r.Int("lvl_PunchPower", d.lvl_PunchPower) &&
+                  r.Int("lvl_PlayerSpeed", d.lvl_PlayerSpeed) && r.Int("lvl_IdleCornSpeed", d.lvl_IdleCornSpeed) &&
+                  r.Int("lvl_IdleCornMax", d.lvl_IdleCornMax) && r.Int("lvl_workerSpeed", d.lvl_workerSpeed) &&
+                  r.Int("lvl_workerMax", d.lvl_workerMax) && r.Int("lvl_workerPower", d.lvl_workerPower) &&
+                  r.Int("lvl_workerHouseMax", d.lvl_workerHouseMax) && r.Int("lvl_magnet", d.lvl_magnet) &&
+                  r.Bool("isWorkerUnlocked", d.isWorkerUnlocked) && r.Bool("isIdleCornUnlocked", d.isIdleCornUnlocked) &&
+                  r.Dictionary("buildings", d.buildings) && r.Dictionary("collectdCorns", d.collectdCorns) &&
+                  r.Bool("vibration", d.vibration) && r.Bool("sfx", d.sfx) && r.Bool("tutorial", d.tutorial) &&
+                  r.Date("lastSaveDate", d.lastSaveDate) && r.NoOtherMembers();
+  if (!ok) {
+    why = r.error;
+    return std::nullopt;
+  }
+  return d;
+}
+
+// --- commands --------------------------------------------------------------------------
+
+int Dump(const std::string& path) {
+  std::string why;
+  auto record = ReadSave(path, why);
+  if (!record) return Fail(why);
+  std::cout << RecordJson(*record).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+  return 0;
+}
+
+int Check(const std::string& path) {
+  std::string why;
+  if (!ReadSave(path, why)) return Fail(why);
+  return 0;
+}
+
+int Write(const std::string& in, const std::string& out) {
+  std::ifstream file(in, std::ios::binary);
+  if (!file) return Fail(in + ": cannot be opened");
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const Json json = Json::parse(text, nullptr, false);
+  if (json.is_discarded()) return Fail(in + ": not valid JSON");
+  std::string why;
+  auto record = RecordFromJson(json, why);
+  if (!record) return Fail(in + ": " + why);
+  if (!FileStore::WriteDurably(out, SaveRecordCodec::Encode(*record))) return Fail(out + ": the file could not be written");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << usage;
+    return 0;
+  }
+  if (argc < 2) return Usage();
+  const std::string command = argv[1];
+  if (command == "dump" && argc == 3) return Dump(argv[2]);
+  if (command == "check" && argc == 3) return Check(argv[2]);
+  if (command == "write" && argc == 4) return Write(argv[2], argv[3]);
+  return Usage();
+}

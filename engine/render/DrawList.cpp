@@ -1,0 +1,19 @@
+#include "engine/render/DrawList.h"
+
+void DrawList::Clear() {
+  for (auto& [name, batch] : batches) {
+    batch.opaque.clear();
+    batch.transparent.clear();
+  }
+  water.clear();
+  grounds.clear();
+  casters.clear();
+  shadows.clear();
+  labels.clear();
+}
+
+size_t DrawList::InstanceCount() const {
+  size_t n = water.size() + shadows.size();
+  for (const auto& [name, batch] : batches) n += batch.opaque.size() + batch.transparent.size();
+  return n;
+}

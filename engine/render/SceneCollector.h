@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Frustum.h"
+
+class Engine;
+class Node;
+class MeshRenderer;
+class ParticleBurst;
+class WorldText;
+
+// Walks the active scene once per frame and sorts what it finds into a DrawList: mesh
+// renderers and particles into one batch per mesh, water planes, world labels, and blob
+// shadows laid on the ground below every renderer that casts one. No GL here.
+class SceneCollector {
+ public:
+  struct MeshInfo {
+    float radius = 0.87f;          // bounding sphere around the mesh origin
+    glm::vec3 halfExtents{0.5f};   // bounding box
+  };
+
+  void Collect(Engine& engine, const Frustum& frustum, DrawList& out);
+  const MeshInfo& Info(const std::string& mesh);  // unknown names get the box's
+  // The mesh a renderer is drawn with: its own, or "box" (logged once) for an unknown name.
+  const std::string& ResolveMesh(const MeshRenderer& renderer);
+
+ private:
+  void Visit(const Node& node, const glm::mat4& parentWorld);
+  void AddRenderer(const MeshRenderer& renderer, const glm::mat4& world);
+  void AddParticles(const ParticleBurst& burst);
+  void AddLabel(const WorldText& label, const glm::mat4& world);
+  void AddWater(const MeshRenderer& renderer, const glm::mat4& world);
+  void LayShadows();
+  bool GroundBelow(const DrawList::Caster& caster, float& groundY) const;
+
+  std::unordered_map<std::string, MeshInfo> infos;
+  std::unordered_set<std::string> warned;
+  const Frustum* frustum = nullptr;
+  DrawList* list = nullptr;
+};

@@ -1,0 +1,169 @@
+#include "engine/render/UiRenderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Node.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/SpriteLook.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/WorldText.h"
+
+namespace {
+
+constexpr float outlineWidth = 2.6f;  // font pixels at bake size
+using Style = QuadBatch::Style;
+
+glm::vec3 Apply(const glm::mat4& m, glm::vec2 p) { return glm::vec3(m * glm::vec4(p, 0.0f, 1.0f)); }
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+  if (atlas) glDeleteTextures(1, &atlas);
+}
+
+bool UiRenderer::Init(bool es, std::string* error) {
+  if (!shader.Build("interface", Shaders::quadVertex, Shaders::quadFragment, es, error)) return false;
+  std::string fontError;
+  if (!font.Load(fontPath, &fontError)) Debug::LogError(fontError + "; texts are not drawn");
+  glGenTextures(1, &atlas);
+  glBindTexture(GL_TEXTURE_2D, atlas);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::atlasSize, Font::atlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  return true;
+}
+
+void UiRenderer::UploadAtlas() {
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas);
+  if (!font.TakeAtlasChanged()) return;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::atlasSize, Font::atlasSize, GL_RED, GL_UNSIGNED_BYTE,
+                  font.AtlasPixels().data());
+}
+
+void UiRenderer::Flush(const glm::mat4& matrix, DrawStats& stats) {
+  if (batch.Empty()) return;
+  shader.Use();
+  UploadAtlas();  // after the batch is built: laying text out may have baked new glyphs
+  shader.Set("uAtlas", 0);
+  shader.Set("uSdfScale", Font::DistanceScale());
+  batch.Draw(shader, matrix, stats);
+  batch.Clear();
+}
+
+void UiRenderer::DrawWorldTexts(const std::vector<std::pair<const WorldText*, glm::mat4>>& labels, const View& view,
+                                DrawStats& stats) {
+  if (labels.empty()) return;
+  const glm::mat4 cameraWorld = glm::inverse(view.view);
+  for (const auto& [label, world] : labels) {
+    const auto quads = TextLayout::Arrange(font, label->Runs(), label->alignment, glm::vec2(0.0f), glm::vec2(0.0f));
+    glm::mat4 toWorld = world;
+    if (label->faceCamera) {
+      // Turned to the camera, keeping the node's position and scale.
+      const glm::vec3 scale(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                            glm::length(glm::vec3(world[2])));
+      toWorld = glm::mat4(cameraWorld[0] * scale.x, cameraWorld[1] * scale.y, -cameraWorld[2] * scale.z, world[3]);
+    }
+    AddGlyphs(quads, toWorld, label->color, outlineWidth);
+  }
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  Flush(view.viewProjection, stats);
+  glDepthMask(GL_TRUE);
+}
+
+void UiRenderer::DrawCanvases(glm::ivec2 screen, const std::vector<std::string>& overlayLines, DrawStats& stats) {
+  if (UISystem* ui = UISystem::Get()) {
+    for (const Graphic* graphic : ui->GraphicsInDrawOrder()) {
+      if (const auto* image = dynamic_cast<const Image*>(graphic)) AddImage(*image);
+      else if (const auto* text = dynamic_cast<const Text*>(graphic)) AddText(*text);
+    }
+  }
+  if (!overlayLines.empty()) AddOverlay(screen, overlayLines);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  Flush(glm::ortho(0.0f, float(screen.x), 0.0f, float(screen.y), -10000.0f, 10000.0f), stats);
+  glEnable(GL_DEPTH_TEST);
+}
+
+// The visible part of the image (all of it, or its fill) as a fan; the shader cuts the
+// sprite's shape out of it.
+void UiRenderer::AddImage(const Image& image) {
+  const glm::vec4 color = image.DrawColor();
+  if (color.a <= 0.0f) return;
+  const SpriteLook look = SpriteLook::Of(image.sprite);
+  const LocalRect rect = look.keepsSquare ? image.DrawRect(glm::vec2(1.0f)) : image.PixelAdjustedRect();
+  if (rect.size.x <= 0.0f || rect.size.y <= 0.0f) return;
+  const std::vector<glm::vec2> fan = image.FillShape();
+  if (fan.size() < 3) return;
+  const glm::mat4 toScreen = image.node->LocalToWorld();
+  const glm::vec4 shape(float(look.shape), rect.size * 0.5f, look.RadiusFor(image.sprite, rect.size));
+  auto addFan = [&](glm::vec2 offset, const glm::vec4& tint) {
+    auto vertex = [&](glm::vec2 p01) {
+      const glm::vec2 local = rect.min + p01 * rect.size;
+      return QuadBatch::Vertex{Apply(toScreen, local + offset), local - rect.Center(), tint, shape};
+    };
+    for (size_t i = 1; i + 1 < fan.size(); ++i) {
+      batch.Add(vertex(fan[0]));
+      batch.Add(vertex(fan[i]));
+      batch.Add(vertex(fan[i + 1]));
+    }
+  };
+  // A see-through button would show its lip through itself.
+  if (look.hasLip && color.a >= 0.99f) addFan({0.0f, -std::min(10.0f, rect.size.y * 0.08f)}, glm::vec4(glm::vec3(color) * 0.7f, color.a));
+  addFan(glm::vec2(0.0f), color);
+}
+
+void UiRenderer::AddText(const Text& text) {
+  const glm::vec4 color = text.DrawColor();
+  if (color.a <= 0.0f || text.text.empty()) return;
+  const LocalRect rect = text.PixelAdjustedRect();
+  const auto quads = TextLayout::Arrange(font, text.Runs(), text.alignment, rect.min, rect.size);
+  AddGlyphs(quads, text.node->LocalToWorld(), color, outlineWidth);
+}
+
+void UiRenderer::AddGlyphs(const std::vector<GlyphQuad>& quads, const glm::mat4& toScreen, const glm::vec4& color,
+                           float outline) {
+  const Style style{QuadBatch::Shape::text, glm::vec2(0.0f), outline};
+  for (const GlyphQuad& q : quads) {
+    const glm::vec3 corners[4] = {Apply(toScreen, q.min), Apply(toScreen, {q.max.x, q.min.y}), Apply(toScreen, q.max),
+                                  Apply(toScreen, {q.min.x, q.max.y})};
+    // The atlas runs top-down while glyph boxes run bottom-up.
+    const glm::vec2 uvs[4] = {{q.uvMin.x, q.uvMax.y}, q.uvMax, {q.uvMax.x, q.uvMin.y}, q.uvMin};
+    batch.AddQuad(corners, uvs, color, style);
+  }
+}
+
+void UiRenderer::AddRect(glm::vec2 min, glm::vec2 max, const glm::vec4& color, float radius) {
+  const glm::vec2 half = (max - min) * 0.5f;
+  const glm::vec3 corners[4] = {{min, 0.0f}, {max.x, min.y, 0.0f}, {max, 0.0f}, {min.x, max.y, 0.0f}};
+  const glm::vec2 uvs[4] = {-half, {half.x, -half.y}, half, {-half.x, half.y}};
+  batch.AddQuad(corners, uvs, color, {QuadBatch::Shape::roundedRect, half, radius});
+}
+
+void UiRenderer::AddOverlay(glm::ivec2 screen, const std::vector<std::string>& lines) {
+  constexpr float size = 22.0f, margin = 10.0f;
+  float width = 0.0f;
+  for (const std::string& line : lines) width = std::max(width, font.TextWidth(line) * size / font.LineHeight());
+  const float top = float(screen.y) - margin;
+  const float bottom = top - size * float(lines.size()) - 2.0f * margin;
+  AddRect({margin, bottom}, {margin * 3.0f + width, top}, {0.05f, 0.08f, 0.12f, 0.65f}, 8.0f);
+  std::vector<TextRun> runs;
+  for (size_t i = 0; i < lines.size(); ++i) runs.push_back({lines[i], size, int(i)});
+  const glm::vec2 boxMin(margin * 2.0f, bottom + margin);
+  const auto quads = TextLayout::Arrange(font, runs, TextAlignment::upperLeft, boxMin, {width, top - margin - boxMin.y});
+  AddGlyphs(quads, glm::mat4(1.0f), glm::vec4(1.0f), 0.0f);
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "engine/render/DrawStats.h"
+#include "engine/render/Font.h"
+#include "engine/render/GlShader.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/View.h"
+
+class Image;
+class Text;
+class WorldText;
+class Node;
+
+// Draws the user interface: the labels that stand in the 3D world, the screen canvases over
+// everything (back to front, in one call), and text lines for the debug overlay.
+class UiRenderer {
+ public:
+  static constexpr const char* fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+  UiRenderer() = default;
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  bool Init(bool es, std::string* error);  // a missing font only logs: shapes still draw
+  void DrawWorldTexts(const std::vector<std::pair<const WorldText*, glm::mat4>>& labels, const View& view,
+                      DrawStats& stats);
+  // The canvases, then `overlayLines` (if any) in a panel at the top left.
+  void DrawCanvases(glm::ivec2 screen, const std::vector<std::string>& overlayLines, DrawStats& stats);
+  Font& GetFont() { return font; }
+
+ private:
+  void AddImage(const Image& image);
+  void AddText(const Text& text);
+  void AddOverlay(glm::ivec2 screen, const std::vector<std::string>& lines);
+  void AddGlyphs(const std::vector<struct GlyphQuad>& quads, const glm::mat4& toScreen, const glm::vec4& color,
+                 float outline);
+  void AddRect(glm::vec2 min, glm::vec2 max, const glm::vec4& color, float radius);
+  void UploadAtlas();
+  void Flush(const glm::mat4& matrix, DrawStats& stats);
+
+  GlShader shader;
+  QuadBatch batch;
+  Font font;
+  GLuint atlas = 0;
+};

@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+
+#include <glm/glm.hpp>
+
+struct SDL_Window;
+
+// The game window with its OpenGL context: OpenGL ES 3.0 where the driver offers it,
+// else a desktop 3.3 core context (the shaders are written for both).
+class GlWindow {
+ public:
+  struct Settings {
+    int width = 540;
+    int height = 960;
+    std::string title = "Pelmora";
+    bool resizable = true;
+    bool allowEs = true;  // false goes straight to the desktop context
+  };
+
+  GlWindow() = default;
+  ~GlWindow();
+  GlWindow(const GlWindow&) = delete;
+  GlWindow& operator=(const GlWindow&) = delete;
+
+  bool Open(const Settings& settings, std::string* error);  // false with the reason
+  void Close();
+  bool IsOpen() const { return window != nullptr; }
+  void Swap();
+
+  glm::ivec2 DrawableSize() const;  // pixels; differs from the window size on high-DPI screens
+  bool IsEs() const { return es; }
+  bool IsSoftware() const { return software; }  // drawn by the CPU (llvmpipe and the like)
+  const std::string& Description() const { return description; }  // e.g. "OpenGL ES 3.0 Mesa ..."
+  SDL_Window* Handle() const { return window; }
+
+ private:
+  bool TryContext(const Settings& settings, bool wantEs);
+  void Describe();
+
+  SDL_Window* window = nullptr;
+  void* context = nullptr;
+  bool es = false;
+  bool software = false;
+  bool ownsVideo = false;
+  std::string description;
+};

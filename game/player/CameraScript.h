@@ -1,0 +1,52 @@
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+
+class CanvasScaler;
+class UIRect;
+
+// Drives the camera rig: the root (this node) sits on the followed node, `rot` under it sets
+// the viewing angle and `zoom` under that the distance along its local z, with the camera on
+// `zoom`. It adapts to tall and wide screens once at start, and can fly to a point of
+// interest and back.
+class CameraScript : public Component {
+  PEL_COMPONENT(CameraScript)
+
+  static inline CameraScript* _Instance = nullptr;  // set on creation
+
+  Ref<Node> target;                      // followed node; empty while the camera is away
+  Ref<UIRect> menuTop;                   // optional top bar, lowered on tall screens
+  Ref<UIRect> bottom;                    // optional bottom bar, raised on tall screens
+  Ref<Node> rot;                         // the angle node
+  Ref<Node> zoom;                        // the distance node
+  std::vector<Ref<CanvasScaler>> canvases;  // retuned on wide screens
+
+  void Awake() override;
+  void Start() override;       // aspect adaptation
+  void LateUpdate() override;  // following
+  void OnDestroy() override;
+
+  void SetTarget(Node* _target);
+  // Glides the root to `_pos`, the zoom to `_zoom` and the angle to the Euler angles `_rot`
+  // over 1 s, then follows `_target` (nothing: stays there).
+  void CustomPosition(glm::vec3 _pos, glm::vec3 _rot, float _zoom, Node* _target);
+  // Flies to a point and back to the player in 4.3 s, holding the player still meanwhile.
+  void GoToPosAndBack(glm::vec3 _pos, glm::vec3 _rot, float _zoom);
+  void DefaultView();
+
+  glm::vec3 DefaultZoom() const { return xPos; }
+
+  void Reflect(FieldVisitor& v) override;
+  void ReflectMethods(MethodVisitor& v) override;
+  static void ResetStatics();  // tests
+
+ private:
+  glm::vec3 xPos{0.0f, 0.0f, -61.0f};  // default local position of `zoom`
+  Routine FlyToAndBack(glm::vec3 _pos, glm::vec3 _rot, float _zoom);
+  void TweenBackToDefault();
+};

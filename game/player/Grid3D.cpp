@@ -1,0 +1,105 @@
+#include "game/player/Grid3D.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "game/player/PlayerMovement.h"
+#include "game/state/GameController.h"
+
+PEL_REGISTER_COMPONENT(Grid3D);
+
+namespace {
+
+// The main player's carried stack, or null while there is no player.
+const std::vector<Ref<Node>>* PlayerStack() {
+  GameController* controller = GameController::_instance;
+  if (!controller || !controller->mainPlayer) return nullptr;
+  auto* player = controller->mainPlayer->GetComponent<PlayerMovement>();
+  return player ? &player->cornTransforms : nullptr;
+}
+
+}  // namespace
+
+void Grid3D::Update() { SetPosition(); }
+
+int Grid3D::HiddenCount(int _count) const {
+  const int layer = LayerSize();
+  if (layer < 1) return 0;
+  const int beyond = std::max(0, _count - VisibleBudget());
+  return layer * (beyond / layer);
+}
+
+glm::vec3 Grid3D::SlotPosition(int _k, int _count) const {
+  const int layer = std::max(1, LayerSize());
+  const int row = std::max(1, fixRow);
+  const int j = _k % layer;
+  const int column = j % row;
+  const int depth = j / row;
+  const int height = _k / layer;
+  const int across = std::min(fixRow, _count);
+  return {(sizeX + spaceX) * static_cast<float>(column) - (sizeX / 2 + spaceX / 2) * static_cast<float>(across - 1),
+          spaceZ * static_cast<float>(height), (sizeY + spaceY) * static_cast<float>(depth)};
+}
+
+void Grid3D::Glide(Node& item, const glm::vec3& target) const {
+  const float t = std::min(1.0f, 10.0f * Time::deltaTime);
+  item.localPosition += (target - item.localPosition) * t;
+}
+
+void Grid3D::HideItems(const std::vector<Ref<Node>>& source, int from, int to, bool deactivate) const {
+  for (int i = from; i < to; ++i) {
+    Node* item = source[static_cast<size_t>(i)].Get();
+    if (!item) continue;
+    item->localPosition = glm::vec3(0.0f);
+    if (deactivate) item->SetActive(false);
+  }
+}
+
+void Grid3D::SetPosition() {
+  const std::vector<Ref<Node>>* source = PlayerStack();
+  if (!source || source->empty()) return;
+  const int count = static_cast<int>(source->size());
+  if (count != lastCount) {
+    Rebuild(*source);
+    lastCount = count;
+  }
+  int k = 0;
+  for (const Ref<Node>& entry : _live) {
+    Node* item = entry.Get();
+    if (!item) continue;  // destroyed items give up their slot
+    item->SetActive(true);
+    Glide(*item, SlotPosition(k++, count));
+    item->localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  }
+}
+
+void Grid3D::SetPosition(const std::vector<Ref<Node>>*) {}
+
+// The stack only changes at its top, so the layers hidden by the last rebuild are still the
+// bottom of the list as long as the last item of the highest of them still sits at its index.
+// Only the layers that changed are touched, so a rebuild costs the visible budget rather
+// than the whole stack; if the bottom was replaced, every hidden layer is hidden again.
+void Grid3D::Rebuild(const std::vector<Ref<Node>>& source) {
+  const int count = static_cast<int>(source.size());
+  const int layer = LayerSize();
+  const int hidden = HiddenCount(count);
+  const int wanted = layer > 0 ? hidden / layer : 0;
+  int kept = std::min(static_cast<int>(hiddenLayerEnds.size()), wanted);
+  if (kept > 0 && !(source[static_cast<size_t>(kept * layer - 1)] == hiddenLayerEnds[static_cast<size_t>(kept - 1)]))
+    kept = 0;
+  HideItems(source, kept * layer, hidden, true);
+  hiddenLayerEnds.resize(static_cast<size_t>(kept));
+  for (int l = kept; l < wanted; ++l) hiddenLayerEnds.push_back(source[static_cast<size_t>((l + 1) * layer - 1)]);
+  _live.assign(source.begin() + hidden, source.end());
+}
+
+void Grid3D::Reflect(FieldVisitor& v) {
+  v.Field("sizeX", sizeX);
+  v.Field("sizeY", sizeY);
+  v.Field("spaceX", spaceX);
+  v.Field("spaceY", spaceY);
+  v.Field("spaceZ", spaceZ);
+  v.Field("fixColumn", fixColumn);
+  v.Field("fixRow", fixRow);
+  v.Field("maxSize", maxSize);
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include "game/player/Grid3D.h"
+
+// A grid that lays out whatever list its owner hands it, when the owner asks (workers and
+// the cart ask in every physics step). It keeps nothing between calls.
+class Grid3DLocal : public Grid3D {
+  PEL_COMPONENT(Grid3DLocal)
+  void Update() override {}
+  void SetPosition(const std::vector<Ref<Node>>* _objList) override;
+  using Grid3D::SetPosition;
+};

@@ -1,0 +1,176 @@
+#include "game/state/GameController.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/MeshRenderer.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Text.h"
+#include "game/harvest/Collectibles.h"
+#include "game/player/CameraScript.h"
+#include "game/state/AbbrevationUtility.h"
+#include "game/state/GameMaster.h"
+#include "game/state/RankLockedBuilding.h"
+#include "game/ui/ProgressBar.h"
+#include "game/ui/WindowManager.h"
+
+PEL_REGISTER_COMPONENT(GameController);
+
+namespace {
+
+constexpr float autosaveSeconds = 3.0f;
+constexpr int frameRateFloor = 60;
+constexpr int progressPerRank = 50;
+constexpr int shortcutMoney = 1000;
+
+void SaveGame() {
+  if (GameMaster::_Instance) GameMaster::_Instance->Save();
+}
+
+// Money is a 32-bit balance in the save record: an addition that would pass the largest
+// value stops there instead of wrapping round to a negative balance.
+int ClampedSum(int money, int64_t addition) {
+  const int64_t sum = static_cast<int64_t>(money) + addition;
+  return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+void GameController::Awake() {
+  _instance = this;
+  Application::vSyncCount = 0;
+}
+
+void GameController::OnDestroy() {
+  if (_instance == this) _instance = nullptr;
+}
+
+void GameController::Start() {
+  AddMoney(0, true);
+  SetRank();
+}
+
+void GameController::Update() {
+  saveTimer += Time::deltaTime;
+  if (saveTimer > autosaveSeconds) {
+    saveTimer = 0.0f;  // restarts at 0: the remainder over 3 s is not carried
+    SaveGame();
+  }
+  if (Application::targetFrameRate < frameRateFloor) Application::targetFrameRate = frameRateFloor;
+  DevelopmentShortcuts();
+}
+
+void GameController::DevelopmentShortcuts() {
+  if (Input::GetKeyDown("P")) {
+    const std::string name = fmt::format("{}.png", Time::time);
+    const std::string& dir = Application::persistentDataPath;
+    Application::CaptureScreenshot(dir.empty() ? name : dir + "/" + name);
+  }
+  if (Input::GetKeyDown("M")) AddMoney(shortcutMoney, true);
+}
+
+void GameController::AddMoney(int _count, bool _save) {
+  // The double-money power-up doubles additions while it runs; it joins here with its
+  // manager.
+  const int64_t addition = _count;
+  GameMaster::money = ClampedSum(GameMaster::money, addition);
+  RefreshMoneyText(true);
+  if (_save) SaveGame();
+}
+
+bool GameController::SpendCoin(int _count) {
+  if (GameMaster::money < _count) return false;
+  GameMaster::money = ClampedSum(GameMaster::money, -static_cast<int64_t>(_count));
+  RefreshMoneyText(false);
+  SaveGame();
+  return true;
+}
+
+void GameController::RefreshMoneyText(bool punch) {
+  WindowManager* windows = WindowManager::_instance;
+  if (!windows || !windows->moneyTxt) return;
+  Text& text = *windows->moneyTxt;
+  text.text = "$" + AbbrevationUtility::AbbreviateNumber(static_cast<float>(GameMaster::money));
+  if (!punch) return;
+  Tween::Kill(text.node);
+  text.node->localScale = glm::vec3(1.0f);
+  Tween::Scale(text.node, 1.2f, 1.0f).SetEase(Ease::punch);
+}
+
+void GameController::AddRankProgress(int _count) {
+  GameMaster::rankProgress += std::max(_count, 1);
+  if (GameMaster::rankProgress >= GameMaster::rank * progressPerRank) {
+    // The rank-up analytics event joins here with the analytics manager.
+    Debug::Log("Next Rank");
+    GameMaster::rank += 1;
+    GameMaster::rankProgress = 0;  // progress past the threshold is dropped
+    if (WindowManager::_instance) WindowManager::_instance->ShowRankUpPanel();
+    SaveGame();
+  }
+  SetRank();
+}
+
+void GameController::SetRank() {
+  WindowManager* windows = WindowManager::_instance;
+  if (!windows || !windows->progress) return;
+  windows->progress->SetBar(GameMaster::rankProgress, GameMaster::rank * progressPerRank, GameMaster::rank);
+}
+
+// Every building unlocked by the new rank opens, but the camera visits only the first.
+// The list is copied first because each CheckRank takes its building out of it.
+void GameController::CheckRankBuildings() {
+  const std::vector<Ref<Component>> buildings = rankBuildings;
+  bool visited = false;
+  for (const Ref<Component>& entry : buildings) {
+    auto* building = dynamic_cast<RankLockedBuilding*>(entry.Get());
+    if (!building || building->RankToOpen() != GameMaster::rank) continue;
+    if (!entry->node->IsActiveInHierarchy()) continue;
+    if (!visited && CameraScript::_Instance) {
+      CameraScript::_Instance->GoToPosAndBack(entry->node->Position(), glm::vec3(40.0f, 0.0f, 0.0f), -70.0f);
+    }
+    visited = true;
+    building->CheckRank();
+  }
+}
+
+// The caller places the new pickup; it starts at the scene root.
+Node* GameController::CreateCorn(int _num) {
+  if (!cornPrefab) return nullptr;
+  Node* pickup = Instantiate(cornPrefab.Get());
+  if (pickup->ChildCount() > 0 && !materials.empty())
+    if (auto* look = pickup->GetChild(0)->GetComponent<MeshRenderer>())
+      look->material = materials[static_cast<size_t>(GetMatNumber(_num))];
+  if (auto* corn = pickup->GetComponent<Collectibles>()) {
+    corn->value = _num * 2 + 2;
+    corn->number = _num;
+  }
+  return pickup;
+}
+
+int GameController::GetMatNumber(int _num) const {
+  return _num >= 0 && _num < static_cast<int>(materials.size()) ? _num : 0;
+}
+
+void GameController::Reflect(FieldVisitor& v) {
+  v.Field("allowToMove", allowToMove);
+  v.Field("mainPlayer", mainPlayer);
+  v.Field("materials", materials);
+  v.Field("cornPrefab", cornPrefab);
+  v.Field("cornHolderPrefab", cornHolderPrefab);
+}
+
+void GameController::ReflectMethods(MethodVisitor& v) {
+  v.Method("CheckRankBuildings", this, &GameController::CheckRankBuildings);
+  v.Method("SetRank", this, &GameController::SetRank);
+}
+
+void GameController::ResetStatics() { _instance = nullptr; }

@@ -1,0 +1,52 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Material.h"
+#include "engine/core/Ref.h"
+
+// The one component through which money and rank change. It also holds the scene
+// references that the rest of the game reaches through `_instance`: the player, the
+// movement flag, the corn materials and templates, and the rank-locked buildings.
+class GameController : public Component {
+  PEL_COMPONENT(GameController)
+
+  static inline GameController* _instance = nullptr;  // set on creation
+
+  // The worlds (`worlds`) and SetWorld join this class together with the world
+  // controller that they list.
+  bool allowToMove = false;            // whether the player handles movement input; the scene sets true
+  Ref<Node> mainPlayer;                // the player's node (PlayerMovement on it)
+  std::vector<Ref<Material>> materials;  // one surface material per corn kind, by kind number
+  Ref<Node> cornPrefab;                // template of a corn pickup
+  Ref<Node> cornHolderPrefab;          // template of a corn plot
+  // Rank-locked buildings, added and removed by the buildings themselves while their rank
+  // lock shows. Each entry is a component that also implements RankLockedBuilding.
+  std::vector<Ref<Component>> rankBuildings;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void AddMoney(int _count, bool _save);
+  bool SpendCoin(int _count);  // false, and nothing changes, when the money is short
+  void AddRankProgress(int _count);
+  void SetRank();
+  void CheckRankBuildings();
+
+  // Corn pickups by kind.
+  // --- corn creation begins ---
+  Node* CreateCorn(int _num);    // a new pickup of kind `_num` at the scene root; the caller places it
+  int GetMatNumber(int _num) const;  // the material index of a kind: `_num`, or 0 past the list
+  // --- corn creation ends ---
+
+  void Reflect(FieldVisitor& v) override;
+  void ReflectMethods(MethodVisitor& v) override;
+  static void ResetStatics();  // tests
+
+ private:
+  float saveTimer = 0.0f;  // seconds of frame time since the last autosave
+  void RefreshMoneyText(bool punch);
+  void DevelopmentShortcuts();
+};

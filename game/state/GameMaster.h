@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/nrbf/DateTime.h"
+#include "game/state/PlayerData.h"
+#include "game/state/SaveDictionary.h"
+#include "game/state/SaveList.h"
+
+// The game state and its two save files (Part 1.1). The state is the class-wide fields
+// below, read and written directly by every Part; `Save` on the registered instance writes
+// it all to the primary file. On creation the holder registers itself, stays alive across
+// scene loads and reads the save files back (the creation sequence).
+//
+// Every save goes through FileStore::WriteDurably (temporary file, sync, rename): a save
+// that cannot be written logs one line and leaves the previous file whole; the game goes on.
+class GameMaster : public Component {
+  PEL_COMPONENT(GameMaster)
+
+  static inline GameMaster* _Instance = nullptr;  // the registered instance; null after it is destroyed
+
+  // The game state, in declaration order, with the values of class initialisation.
+  static inline int32_t world = 0;
+  static inline SaveList<int32_t> unlockWorld;
+  static inline SaveList<int32_t> unlockMaster;
+  static inline int32_t rank = 1;
+  static inline int32_t rankProgress = 1;
+  static inline int32_t money = 1;
+  static inline int32_t masterMove = 0;
+  static inline int32_t lvl_PunchPower = 1;
+  static inline int32_t lvl_PlayerSpeed = 1;
+  static inline int32_t lvl_IdleCornSpeed = 1;
+  static inline int32_t lvl_IdleCornMax = 1;
+  static inline int32_t lvl_workerSpeed = 1;
+  static inline int32_t lvl_workerMax = 1;
+  static inline int32_t lvl_workerHouseMax = 1;
+  static inline int32_t lvl_workerPower = 1;
+  static inline int32_t lvl_magnet = 1;
+  static inline bool isWorkerUnlocked = false;
+  static inline bool isIdleCornUnlocked = false;
+  static inline SaveDictionary<std::string, int32_t> buildings;   // save key -> remaining price
+  static inline SaveDictionary<int32_t, int32_t> collectdCorns;   // corn kind -> carried count
+  static inline bool vibration = true;
+  static inline bool sfx = true;
+  static inline bool tutorial = false;
+  static inline nrbf::DateTime lastSaveDate{};  // of the save the state came from; MinValue at first
+
+  std::string fileName = "/Pelmora.dat";              // joined to Application::persistentDataPath
+  std::string fileNameBackup = "/PelmoraBackup.dat";
+
+  static constexpr size_t maxFileBytes = 2u << 20;  // a save larger than this is unreadable (1,000 buildings take 61 KB)
+
+  void Awake() override;      // registration, then the creation sequence
+  void OnDestroy() override;  // unregisters
+
+  void Save();        // the whole state to the primary file, dated now
+  void SaveBackUp();  // the same, to the backup file
+  void Load();        // the primary file into the state; falls back to a recent backup
+  void LoadBackUp();  // the backup into the state if it is newer, then Save
+  bool IsFileExists(const std::string& _name) const;  // persistent data directory + _name
+  void RemoveFile();  // deletes both files, then this holder's scene object
+
+  void Reflect(FieldVisitor& v) override;
+  void ReflectMethods(MethodVisitor& v) override;
+
+  // The state as class initialisation leaves it, and no registered instance (tests).
+  static void ResetState();
+  static void ResetStatics() { ResetState(); }
+
+  // The state as a save record dated `date`, and a record applied to the state.
+  static PlayerData Capture(const nrbf::DateTime& date);
+  static void Apply(PlayerData record);
+
+ private:
+  void SaveTo(const std::string& name);
+  std::string PathOf(const std::string& name) const;
+};

@@ -1,0 +1,463 @@
+#include "game/state/SaveRecordCodec.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/nrbf/NrbfReader.h"
+#include "engine/nrbf/NrbfWriter.h"
+
+using nrbf::BinaryType;
+using nrbf::Graph;
+using nrbf::Object;
+using nrbf::PrimitiveType;
+using nrbf::TypeSpec;
+using nrbf::Value;
+
+namespace {
+
+// The type names .NET (mscorlib 4.0) writes for the record's collections.
+struct TypeNames {
+  std::string list, stringDictionary, intDictionary, stringComparer, intComparer, stringPair, intPair;
+};
+
+const TypeNames& Names() {
+  static const TypeNames names = [] {
+    const std::string m = ", mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]";
+    const std::string s = "[System.String" + m, i = "[System.Int32" + m;
+    const std::string g = "System.Collections.Generic.";
+    return TypeNames{g + "List`1[" + i + "]",
+                     g + "Dictionary`2[" + s + "," + i + "]",
+                     g + "Dictionary`2[" + i + "," + i + "]",
+                     g + "GenericEqualityComparer`1[" + s + "]",
+                     g + "GenericEqualityComparer`1[" + i + "]",
+                     g + "KeyValuePair`2[" + s + "," + i + "]",
+                     g + "KeyValuePair`2[" + i + "," + i + "]"};
+  }();
+  return names;
+}
+
+// The same names without assembly parts, which is how the reader compares them.
+const std::string strippedList = "System.Collections.Generic.List`1[[System.Int32]]";
+const std::string strippedStringDictionary = "System.Collections.Generic.Dictionary`2[[System.String],[System.Int32]]";
+const std::string strippedIntDictionary = "System.Collections.Generic.Dictionary`2[[System.Int32],[System.Int32]]";
+const std::string strippedStringPair = "System.Collections.Generic.KeyValuePair`2[[System.String],[System.Int32]]";
+const std::string strippedIntPair = "System.Collections.Generic.KeyValuePair`2[[System.Int32],[System.Int32]]";
+
+// "an Int32", "a Boolean".
+std::string WithArticle(const char* name) {
+  const char c = name[0];
+  return (c == 'A' || c == 'E' || c == 'I' || c == 'O' ? "an " : "a ") + std::string(name);
+}
+
+template <class K>
+constexpr bool stringKeys = std::is_same_v<K, std::string>;
+
+class Encoder {
+ public:
+  explicit Encoder(SaveRecordCodec::MemberTypes t) : types(t) {}
+
+  std::vector<uint8_t> Run(const PlayerData& d) {
+    graph.Reserve(16 + 2 * (d.buildings ? d.buildings->size() : 0) + (d.collectdCorns ? d.collectdCorns->size() : 0));
+    library = graph.AddLibrary(SaveRecordCodec::libraryName);
+    std::vector<Graph::Val> v;
+    v.reserve(PlayerData::memberCount);
+    v.push_back(Graph::Val::Int32(d.world));
+    v.push_back(List(d.unlockWorld));
+    v.push_back(List(d.unlockMaster));
+    for (int32_t x : {d.rank, d.rankProgress, d.money, d.masterMove, d.lvl_PunchPower, d.lvl_PlayerSpeed,
+                      d.lvl_IdleCornSpeed, d.lvl_IdleCornMax, d.lvl_workerSpeed, d.lvl_workerMax, d.lvl_workerPower,
+                      d.lvl_workerHouseMax, d.lvl_magnet})
+      v.push_back(Graph::Val::Int32(x));
+    v.push_back(Graph::Val::Bool(d.isWorkerUnlocked));
+    v.push_back(Graph::Val::Bool(d.isIdleCornUnlocked));
+    v.push_back(Dictionary(d.buildings));
+    v.push_back(Dictionary(d.collectdCorns));
+    v.push_back(Graph::Val::Bool(d.vibration));
+    v.push_back(Graph::Val::Bool(d.sfx));
+    v.push_back(Graph::Val::Bool(d.tutorial));
+    v.push_back(Graph::Val::DateTimeRaw(d.lastSaveDate.ToBinaryRaw()));
+    graph.SetRoot(graph.AddClass(RootShape(), std::move(v)));
+    return nrbf::WriteStream(graph, {types == SaveRecordCodec::MemberTypes::always});
+  }
+
+ private:
+  SaveRecordCodec::MemberTypes types;
+  Graph graph;
+  int32_t library = 0;
+  std::optional<uint32_t> listShape;
+  std::optional<Graph::Node> emptyArray;  // List<T>'s one shared empty array
+  struct DictionaryShapes {
+    std::optional<uint32_t> withoutPairs, withPairs, comparer, pair;
+    std::optional<Graph::Node> comparerNode;  // EqualityComparer<K>.Default, one object
+  };
+  DictionaryShapes stringShapes, intShapes;
+
+  uint32_t RootShape() {
+    nrbf::ClassShape shape{"PlayerData", library, {}, {}};
+    for (const char* name : PlayerData::memberNames) shape.memberNames.emplace_back(name);
+    const TypeSpec i32 = TypeSpec::Primitive(PrimitiveType::int32);
+    const TypeSpec boolean = TypeSpec::Primitive(PrimitiveType::boolean);
+    const TypeSpec list = TypeSpec::SystemClass(Names().list);
+    shape.memberTypes = {i32, list, list};
+    shape.memberTypes.insert(shape.memberTypes.end(), 13, i32);
+    shape.memberTypes.insert(shape.memberTypes.end(), 2, boolean);
+    shape.memberTypes.push_back(TypeSpec::SystemClass(Names().stringDictionary));
+    shape.memberTypes.push_back(TypeSpec::SystemClass(Names().intDictionary));
+    shape.memberTypes.insert(shape.memberTypes.end(), 3, boolean);
+    shape.memberTypes.push_back(TypeSpec::Primitive(PrimitiveType::dateTime));
+    return graph.AddShape(std::move(shape));
+  }
+
+  Graph::Val List(const std::optional<SaveList<int32_t>>& list) {
+    if (!list) return Graph::Val::Null();
+    if (!listShape) {
+      const TypeSpec i32 = TypeSpec::Primitive(PrimitiveType::int32);
+      listShape = graph.AddShape({Names().list, -1, {"_items", "_size", "_version"},
+                                  {TypeSpec::PrimitiveArray(PrimitiveType::int32), i32, i32}});
+    }
+    Graph::Node items;
+    if (list->Capacity() == 0) {
+      if (!emptyArray) emptyArray = graph.AddInt32Array({});
+      items = *emptyArray;
+    } else {
+      items = graph.AddInt32Array(list->Items());
+    }
+    return Graph::Val::Ref(graph.AddClass(
+        *listShape, {Graph::Val::Ref(items), Graph::Val::Int32(static_cast<int32_t>(list->size())),
+                     Graph::Val::Int32(list->Version())}));
+  }
+
+  template <class K>
+  Graph::Val Dictionary(const std::optional<SaveDictionary<K, int32_t>>& dict) {
+    if (!dict) return Graph::Val::Null();
+    DictionaryShapes& s = stringKeys<K> ? stringShapes : intShapes;
+    const std::string& name = stringKeys<K> ? Names().stringDictionary : Names().intDictionary;
+    const std::string& comparerName = stringKeys<K> ? Names().stringComparer : Names().intComparer;
+    const std::string& pairName = stringKeys<K> ? Names().stringPair : Names().intPair;
+    const TypeSpec i32 = TypeSpec::Primitive(PrimitiveType::int32);
+    if (!s.comparerNode) {
+      s.comparer = graph.AddShape({comparerName, -1, {}, {}});
+      s.comparerNode = graph.AddClass(*s.comparer, {});
+    }
+    std::vector<Graph::Val> values = {Graph::Val::Int32(dict->Version()), Graph::Val::Ref(*s.comparerNode),
+                                      Graph::Val::Int32(dict->HashSize())};
+    if (dict->HashSize() == 0) {
+      if (!s.withoutPairs)
+        s.withoutPairs = graph.AddShape({name, -1, {"Version", "Comparer", "HashSize"},
+                                         {i32, TypeSpec::SystemClass(comparerName), i32}});
+      return Graph::Val::Ref(graph.AddClass(*s.withoutPairs, std::move(values)));
+    }
+    if (!s.withPairs) {
+      s.withPairs = graph.AddShape(
+          {name, -1, {"Version", "Comparer", "HashSize", "KeyValuePairs"},
+           {i32, TypeSpec::SystemClass(comparerName), i32, TypeSpec::SystemClass(pairName + "[]")}});
+      s.pair = graph.AddShape(
+          {pairName, -1, {"key", "value"}, {stringKeys<K> ? TypeSpec::String() : i32, i32}});
+    }
+    std::vector<Graph::Val> pairs;
+    pairs.reserve(dict->size());
+    for (const auto& [key, value] : *dict) {
+      Graph::Val k;
+      if constexpr (stringKeys<K>) k = Graph::Val::Ref(graph.AddString(key));
+      else k = Graph::Val::Int32(key);
+      pairs.push_back(Graph::Val::Ref(graph.AddClass(*s.pair, {k, Graph::Val::Int32(value)}, true)));
+    }
+    values.push_back(Graph::Val::Ref(graph.AddArray(TypeSpec::SystemClass(pairName), std::move(pairs))));
+    return Graph::Val::Ref(graph.AddClass(*s.withPairs, std::move(values)));
+  }
+};
+
+// Reads the record's shape out of a document, by member name.
+class Mapper {
+ public:
+  explicit Mapper(const nrbf::Document& d) : doc(d) {}
+
+  nrbf::Result<PlayerData> Run() {
+    const Object* root = doc.Root();
+    const nrbf::ClassInfo* info = root ? doc.ClassOf(*root) : nullptr;
+    if (!info) return nrbf::ReadError{root ? root->offset : 0, "the root object is not a class instance"};
+    if (info->name != "PlayerData")
+      return nrbf::ReadError{root->offset, "the root object is a " + info->name + ", not a PlayerData"};
+    PlayerData d;
+    const bool ok = Int(*root, "world", d.world) && List(*root, "unlockWorld", d.unlockWorld) &&
+                    List(*root, "unlockMaster", d.unlockMaster) && Int(*root, "rank", d.rank) &&
+                    Int(*root, "rankProgress", d.rankProgress) && Int(*root, "money", d.money) &&
+                    Int(*root, "masterMove", d.masterMove) && Int(*root, "lvl_PunchPower", d.lvl_PunchPower) &&
+                    Int(*root, "lvl_PlayerSpeed", d.lvl_PlayerSpeed) &&
+                    Int(*root, "lvl_IdleCornSpeed", d.lvl_IdleCornSpeed) &&
+                    Int(*root, "lvl_IdleCornMax", d.lvl_IdleCornMax) &&
+                    Int(*root, "lvl_workerSpeed", d.lvl_workerSpeed) && Int(*root, "lvl_workerMax", d.lvl_workerMax) &&
+                    Int(*root, "lvl_workerPower", d.lvl_workerPower) &&
+                    Int(*root, "lvl_workerHouseMax", d.lvl_workerHouseMax) && Int(*root, "lvl_magnet", d.lvl_magnet) &&
+                    Bool(*root, "isWorkerUnlocked", d.isWorkerUnlocked) &&
+                    Bool(*root, "isIdleCornUnlocked", d.isIdleCornUnlocked) &&
+                    Dictionary(*root, "buildings", d.buildings) && Dictionary(*root, "collectdCorns", d.collectdCorns) &&
+                    Bool(*root, "vibration", d.vibration) && Bool(*root, "sfx", d.sfx) &&
+                    Bool(*root, "tutorial", d.tutorial) && Date(*root, "lastSaveDate", d.lastSaveDate);
+    if (!ok) return error;
+    return d;
+  }
+
+ private:
+  const nrbf::Document& doc;
+  nrbf::ReadError error;
+  std::vector<std::optional<std::string>> strippedNames;  // by class index
+
+  bool Fail(const Object& where, const std::string& message) {
+    error = {where.offset, message};
+    return false;
+  }
+
+  std::string ClassName(const Object& o) const {
+    const nrbf::ClassInfo* info = doc.ClassOf(o);
+    return info ? info->name : std::string();
+  }
+
+  // The class's name without assembly parts, worked out once per class: objects that share
+  // metadata share it, and a hostile file may hold many of them under one long name.
+  const std::string& StrippedName(const Object& o) {
+    static const std::string none;
+    if (o.kind != Object::Kind::classInstance || o.classIndex >= doc.classes.size()) return none;
+    if (strippedNames.empty()) strippedNames.resize(doc.classes.size());
+    auto& name = strippedNames[o.classIndex];
+    if (!name) name = SaveRecordCodec::StripAssemblyNames(doc.classes[o.classIndex].name);
+    return *name;
+  }
+
+  std::string Describe(const Value& v) const {
+    switch (v.kind) {
+      case Value::Kind::null: return "null";
+      case Value::Kind::nullRun: return "a run of nulls";
+      case Value::Kind::primitive: return WithArticle(nrbf::PrimitiveName(v.type)) + " value";
+      default: break;
+    }
+    const Object* o = doc.Target(v);
+    if (!o) return "nothing";
+    switch (o->kind) {
+      case Object::Kind::string: return "a string";
+      case Object::Kind::classInstance: return "an object of class " + ClassName(*o);
+      default: return "an array";
+    }
+  }
+
+  // Member `name` of `owner`, described as `path` in messages.
+  const Value* Member(const Object& owner, const std::string& path, const char* name) {
+    const Value* v = doc.Member(owner, name);
+    if (!v) Fail(owner, path + " has no member " + name);
+    return v;
+  }
+
+  bool Primitive(const Object& owner, const std::string& path, const char* name, PrimitiveType type, Value& out) {
+    const Value* v = Member(owner, path, name);
+    if (!v) return false;
+    if (!v->IsPrimitive(type))
+      return Fail(owner, path + "." + name + " is " + Describe(*v) + ", not " + WithArticle(nrbf::PrimitiveName(type)));
+    out = *v;
+    return true;
+  }
+
+  bool Int(const Object& owner, const char* name, int32_t& out, const std::string& path = "PlayerData") {
+    Value v;
+    if (!Primitive(owner, path, name, PrimitiveType::int32, v)) return false;
+    out = v.AsInt32();
+    return true;
+  }
+
+  bool Bool(const Object& owner, const char* name, bool& out) {
+    Value v;
+    if (!Primitive(owner, "PlayerData", name, PrimitiveType::boolean, v)) return false;
+    out = v.AsBool();
+    return true;
+  }
+
+  bool Date(const Object& owner, const char* name, nrbf::DateTime& out) {
+    Value v;
+    if (!Primitive(owner, "PlayerData", name, PrimitiveType::dateTime, v)) return false;
+    out = nrbf::DateTime::FromBinaryRaw(v.bits);
+    return true;
+  }
+
+  // The object a collection member points at, of the given class; null when the member is null.
+  bool Collection(const Object& owner, const char* name, const std::string& expected, const Object*& out) {
+    out = nullptr;
+    const Value* v = Member(owner, "PlayerData", name);
+    if (!v) return false;
+    if (v->IsNull()) return true;
+    const Object* target = doc.Target(*v);
+    if (!target || StrippedName(*target) != expected)
+      return Fail(owner, std::string("PlayerData.") + name + " is " + Describe(*v) + ", not a " + expected);
+    out = target;
+    return true;
+  }
+
+  // A one-dimensional array with a zero lower bound.
+  static bool Vector(const Object& a) {
+    if (a.lengths.size() != 1) return false;
+    if (a.record != nrbf::RecordType::binaryArray) return true;
+    if (a.arrayType == nrbf::BinaryArrayType::single) return true;
+    return a.arrayType == nrbf::BinaryArrayType::singleOffset && a.lowerBounds.size() == 1 && a.lowerBounds[0] == 0;
+  }
+
+  bool List(const Object& owner, const char* name, std::optional<SaveList<int32_t>>& out) {
+    const Object* list;
+    if (!Collection(owner, name, strippedList, list)) return false;
+    if (!list) {
+      out.reset();
+      return true;
+    }
+    const std::string path = std::string("PlayerData.") + name;
+    int32_t size, version;
+    const Value* itemsValue = Member(*list, path, "_items");
+    if (!itemsValue || !Int(*list, "_size", size, path) || !Int(*list, "_version", version, path)) return false;
+    const Object* items = doc.Target(*itemsValue);
+    if (!items || items->kind != Object::Kind::primitiveArray || items->elementType.primitive != PrimitiveType::int32 ||
+        !Vector(*items))
+      return Fail(*list, path + "._items is " + Describe(*itemsValue) + ", not a one-dimensional Int32 array");
+    std::vector<int32_t> slots(static_cast<size_t>(items->length));
+    for (size_t i = 0; i < slots.size(); ++i) {
+      Value e;
+      doc.PrimitiveAt(*items, i, e);
+      slots[i] = e.AsInt32();
+    }
+    if (size < 0 || static_cast<size_t>(size) > slots.size())
+      return Fail(*list, path + "._size " + std::to_string(size) + " is outside 0.." + std::to_string(slots.size()));
+    out = SaveList<int32_t>::FromParts(std::move(slots), size, version);
+    return true;
+  }
+
+  template <class K>
+  bool Key(const Object& pair, const std::string& path, K& out) {
+    if constexpr (stringKeys<K>) {
+      const Value* v = Member(pair, path, "key");
+      if (!v) return false;
+      const Object* s = doc.Target(*v);
+      if (!s || s->kind != Object::Kind::string) return Fail(pair, path + ".key is " + Describe(*v) + ", not a string");
+      out = s->text;
+      return true;
+    } else {
+      return Int(pair, "key", out, path);
+    }
+  }
+
+  template <class K>
+  bool Dictionary(const Object& owner, const char* name, std::optional<SaveDictionary<K, int32_t>>& out) {
+    const Object* dict;
+    if (!Collection(owner, name, stringKeys<K> ? strippedStringDictionary : strippedIntDictionary, dict)) return false;
+    if (!dict) {
+      out.reset();
+      return true;
+    }
+    const std::string path = std::string("PlayerData.") + name;
+    int32_t version, hashSize;
+    if (!Int(*dict, "Version", version, path) || !Member(*dict, path, "Comparer") ||
+        !Int(*dict, "HashSize", hashSize, path))
+      return false;
+    if (hashSize < 0) return Fail(*dict, path + ".HashSize is negative");
+    std::vector<std::pair<K, int32_t>> entries;
+    if (hashSize > 0 && !Pairs(*dict, path, entries)) return false;
+    auto built = SaveDictionary<K, int32_t>::FromParts(std::move(entries), hashSize, version);
+    if (!built) return Fail(*dict, path + " holds a key twice");
+    out = std::move(*built);
+    return true;
+  }
+
+  template <class K>
+  bool Pairs(const Object& dict, const std::string& path, std::vector<std::pair<K, int32_t>>& entries) {
+    const Value* v = Member(dict, path, "KeyValuePairs");
+    if (!v) return false;
+    const Object* array = doc.Target(*v);
+    if (!array || array->kind != Object::Kind::array || array->record != nrbf::RecordType::binaryArray || !Vector(*array))
+      return Fail(dict, path + ".KeyValuePairs is " + Describe(*v) + ", not a one-dimensional array of pairs");
+    const std::string& pairName = stringKeys<K> ? strippedStringPair : strippedIntPair;
+    entries.reserve(array->values.size());
+    for (size_t i = 0; i < array->values.size(); ++i) {
+      const std::string at = path + ".KeyValuePairs[" + std::to_string(i) + "]";
+      const Object* pair = doc.Target(array->values[i]);
+      if (!pair || StrippedName(*pair) != pairName)
+        return Fail(*array, at + " is " + Describe(array->values[i]) + ", not a " + pairName);
+      auto& [key, value] = entries.emplace_back();
+      if (!Key(*pair, at, key) || !Int(*pair, "value", value, at)) return false;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+std::vector<uint8_t> SaveRecordCodec::Encode(const PlayerData& data, MemberTypes types) {
+  return Encoder(types).Run(data);
+}
+
+nrbf::Result<PlayerData> SaveRecordCodec::Decode(std::span<const uint8_t> bytes) {
+  nrbf::ReadOptions options;
+  options.schema = MemberType;
+  auto document = nrbf::ReadStream(bytes, options);
+  if (!document) return document.error;
+  return FromDocument(*document);
+}
+
+nrbf::Result<PlayerData> SaveRecordCodec::FromDocument(const nrbf::Document& document) {
+  return Mapper(document).Run();
+}
+
+bool SaveRecordCodec::MemberType(std::string_view className, std::string_view member, TypeSpec& type) {
+  const TypeSpec i32 = TypeSpec::Primitive(PrimitiveType::int32);
+  const std::string name = StripAssemblyNames(className);
+  auto is = [&type](TypeSpec spec) {
+    type = std::move(spec);
+    return true;
+  };
+  if (name == "PlayerData") {
+    for (const char* boolean : {"isWorkerUnlocked", "isIdleCornUnlocked", "vibration", "sfx", "tutorial"})
+      if (member == boolean) return is(TypeSpec::Primitive(PrimitiveType::boolean));
+    if (member == "lastSaveDate") return is(TypeSpec::Primitive(PrimitiveType::dateTime));
+    for (const char* collection : {"unlockWorld", "unlockMaster", "buildings", "collectdCorns"})
+      if (member == collection) return is(TypeSpec::Object());
+    for (const char* known : PlayerData::memberNames)
+      if (member == known) return is(i32);
+    return false;
+  }
+  if (name == strippedList) {
+    if (member == "_items") return is(TypeSpec::PrimitiveArray(PrimitiveType::int32));
+    if (member == "_size" || member == "_version") return is(i32);
+    return false;
+  }
+  if (name == strippedStringDictionary || name == strippedIntDictionary) {
+    if (member == "Version" || member == "HashSize") return is(i32);
+    if (member == "Comparer" || member == "KeyValuePairs") return is(TypeSpec::Object());
+    return false;
+  }
+  if (name == strippedStringPair || name == strippedIntPair) {
+    if (member == "value") return is(i32);
+    if (member == "key") return is(name == strippedStringPair ? TypeSpec::String() : i32);
+  }
+  return false;
+}
+
+std::string SaveRecordCodec::StripAssemblyNames(std::string_view name) {
+  // Brackets: 'L' opens a list of type arguments, 'A' one argument, 'O' anything else.
+  std::string out;
+  out.reserve(name.size());
+  std::string stack;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (c == '[') {
+      const char next = i + 1 < name.size() ? name[i + 1] : '\0';
+      if (next == ']') {
+        out += "[]";
+        ++i;
+        continue;
+      }
+      stack += next == '[' ? 'L' : (!stack.empty() && stack.back() == 'L') ? 'A' : 'O';
+      out += c;
+    } else if (c == ']') {
+      if (!stack.empty()) stack.pop_back();
+      out += c;
+    } else if (c == ',' && !stack.empty() && stack.back() == 'A') {
+      while (i + 1 < name.size() && name[i + 1] != ']') ++i;  // the assembly part of this argument
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}

@@ -1,0 +1,52 @@
+#include "game/ui/RankUpPanel.h"
+
+#include <string>
+
+#include "engine/ui/Text.h"
+#include "game/state/AbbrevationUtility.h"
+#include "game/state/GameController.h"
+#include "game/state/GameMaster.h"
+#include "game/ui/WindowManager.h"
+
+PEL_REGISTER_COMPONENT(RankUpPanel);
+
+namespace {
+
+constexpr int rewardPerRank = 200;
+constexpr int videoFactor = 3;
+
+std::string Money(int amount) { return "$" + AbbrevationUtility::AbbreviateNumber(static_cast<float>(amount)); }
+
+void Pay(int amount) {
+  if (GameController::_instance) GameController::_instance->AddMoney(amount, true);
+  if (WindowManager::_instance) WindowManager::_instance->CloseRankUpPanel();
+}
+
+}  // namespace
+
+void RankUpPanel::OnEnable() {
+  amount = GameMaster::rank * rewardPerRank - rewardPerRank;
+  if (levelTxt) levelTxt->text = std::to_string(GameMaster::rank);
+  if (amountTxt) amountTxt->text = Money(amount);
+  if (rvTxt) rvTxt->text = Money(videoFactor * amount);
+}
+
+void RankUpPanel::Close() { Pay(amount); }
+
+// The rewarded-video request ("rank" mode) goes through the ads manager once it is part of
+// the game; until then the panel simply stays open, as it does when no video is ready.
+void RankUpPanel::ShowReward() {}
+
+void RankUpPanel::GetReward() { Pay(videoFactor * amount); }
+
+void RankUpPanel::Reflect(FieldVisitor& v) {
+  v.Field("levelTxt", levelTxt);
+  v.Field("amountTxt", amountTxt);
+  v.Field("rvTxt", rvTxt);
+}
+
+void RankUpPanel::ReflectMethods(MethodVisitor& v) {
+  v.Method("Close", this, &RankUpPanel::Close);
+  v.Method("ShowReward", this, &RankUpPanel::ShowReward);
+  v.Method("GetReward", this, &RankUpPanel::GetReward);
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class Text;
+
+// The panel that opens on a new rank. It shows the rank and its money reward, paid plain
+// by Close or tripled by GetReward after a watched video.
+class RankUpPanel : public Component {
+  PEL_COMPONENT(RankUpPanel)
+
+  Ref<Text> levelTxt;   // the new rank
+  Ref<Text> amountTxt;  // the plain reward
+  Ref<Text> rvTxt;      // the reward after a video: three times the plain one
+
+  void OnEnable() override;  // computes the reward of the current rank and shows it
+
+  void Close();       // button: takes the plain reward and closes the panel
+  void ShowReward();  // button: asks for a rewarded video in the "rank" mode
+  void GetReward();   // the video was watched to the end: pays three times and closes
+
+  void Reflect(FieldVisitor& v) override;
+  void ReflectMethods(MethodVisitor& v) override;
+
+ private:
+  int amount = 0;  // the plain reward
+};

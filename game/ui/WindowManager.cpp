@@ -1,0 +1,93 @@
+#include "game/ui/WindowManager.h"
+
+#include "engine/core/Node.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIRaycaster.h"
+#include "engine/ui/UIRect.h"
+#include "game/state/GameController.h"
+#include "game/ui/ProgressBar.h"
+#include "game/ui/RankUpPanel.h"
+
+PEL_REGISTER_COMPONENT(WindowManager);
+
+namespace {
+
+float ImageWidth(const Node* imageNode) {
+  const Image* image = imageNode ? imageNode->GetComponent<Image>() : nullptr;
+  return image ? image->PixelAdjustedRect().size.x : 0.0f;
+}
+
+void SetMovement(bool allowed) {
+  if (GameController::_instance) GameController::_instance->allowToMove = allowed;
+}
+
+}  // namespace
+
+void WindowManager::Awake() { _instance = this; }
+
+void WindowManager::OnDestroy() {
+  if (_instance == this) _instance = nullptr;
+}
+
+// The radius grows with the ring and, less, with the knob, both in screen pixels.
+void WindowManager::Start() {
+  const float knobWidth = ImageWidth(stick ? stick->node : nullptr);
+  const float ringWidth = ImageWidth(joystick && joystick->ChildCount() > 0 ? joystick->GetChild(0) : nullptr);
+  const Canvas* canvas = node->GetComponent<Canvas>();
+  const float s = canvas ? canvas->scaleFactor : 1.0f;
+  joystickSize = ringWidth / 1.5f * s + knobWidth / 1.5f / 1.5f * s;
+}
+
+float WindowManager::SetJoystick(glm::vec2 startPos, glm::vec2 /*currentPos*/, bool show) {
+  if (!joystick) return 0.0f;
+  if (!show) {
+    joystick->SetActive(false);
+    return 0.0f;
+  }
+  // A press on a button hides the base, but the deflection is still reported.
+  joystick->SetActive(!IsPointerOverUIObject());
+  joystick->SetPosition(glm::vec3(startPos.x, startPos.y, 0.0f));
+  const glm::vec3 p(Input::PointerPosition(), 0.0f);
+  const glm::vec3 b = joystick->Position();
+  const glm::vec3 offset(p.x - b.x, p.y - b.y, 0.0f);
+  const float d = glm::length(offset);
+  if (d >= joystickSize) {
+    if (stick) stick->node->SetPosition(b + glm::normalize(offset) * joystickSize);
+    return 1.0f;
+  }
+  if (stick) stick->node->SetPosition(b + offset);
+  return d / joystickSize;
+}
+
+bool WindowManager::IsPointerOverUIObject() const { return UIRaycaster::IsPointerOverUI(); }
+
+void WindowManager::ShowRankUpPanel() {
+  SetMovement(false);
+  if (rankUpPanel) rankUpPanel->node->SetActive(true);
+}
+
+void WindowManager::CloseRankUpPanel() {
+  SetMovement(true);
+  if (rankUpPanel) rankUpPanel->node->SetActive(false);
+  if (GameController::_instance) GameController::_instance->CheckRankBuildings();
+}
+
+void WindowManager::Reflect(FieldVisitor& v) {
+  v.Field("moneyTxt", moneyTxt);
+  v.Field("cornTxt", cornTxt);
+  v.Field("progress", progress);
+  v.Field("rankUpPanel", rankUpPanel);
+  v.Field("joystick", joystick);
+  v.Field("stick", stick);
+  v.Field("joystickSize", joystickSize);
+}
+
+void WindowManager::ReflectMethods(MethodVisitor& v) {
+  v.Method("ShowRankUpPanel", this, &WindowManager::ShowRankUpPanel);
+  v.Method("CloseRankUpPanel", this, &WindowManager::CloseRankUpPanel);
+}
+
+void WindowManager::ResetStatics() { _instance = nullptr; }

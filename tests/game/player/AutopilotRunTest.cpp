@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Five minutes of game time played by the autopilot in a fresh data folder; the dump's text.
+std::string PlayFiveMinutes(const std::string& name) {
+  const fs::path dir = fs::temp_directory_path() / ("pelmora-autopilot-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path dump = dir / "dump.json";
+  const std::string command = std::string(PELMORA_BIN_DIR "/pelmora") + " --headless --autopilot --seconds 300 --seed 1" +
+                              " --dump-state " + dump.string() + " --data-dir " + (dir / "data").string() + " 2>" +
+                              (dir / "log.txt").string();
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(status, 0) << command << "\n" << ReadFile(dir / "log.txt");
+  std::string text = ReadFile(dump);
+  fs::remove_all(dir);
+  return text;
+}
+
+TEST(AutopilotRun, SellsCornForMoneyAndRankAndRepeatsWithTheSameSeed) {
+  auto dump = nlohmann::json::parse(PlayFiveMinutes("a"), nullptr, false);
+  auto again = nlohmann::json::parse(PlayFiveMinutes("b"), nullptr, false);
+  ASSERT_TRUE(dump.is_object());
+  ASSERT_TRUE(again.is_object());
+  const int startMoney = 1;  // a first launch
+  EXPECT_GT(dump.at("money").get<int>(), startMoney + 1000) << "corn was sold";
+  const bool ranked = dump.at("rank").get<int>() > 1 || dump.at("rankProgress").get<int>() > 1;
+  EXPECT_TRUE(ranked) << "plants were harvested to the end";
+  EXPECT_TRUE(dump.contains("carried"));
+  // The date of the save the state came from is the wall clock's; everything else repeats.
+  dump.erase("lastSaveDate");
+  again.erase("lastSaveDate");
+  EXPECT_EQ(dump, again) << "the same seed plays the same game";
+}
+
+}  // namespace

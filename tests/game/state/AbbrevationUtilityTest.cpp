@@ -1,0 +1,49 @@
+#include "game/state/AbbrevationUtility.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+struct Case {
+  float input;
+  const char* expected;
+};
+
+class AbbreviateNumber : public ::testing::TestWithParam<Case> {};
+
+TEST_P(AbbreviateNumber, MatchesTheTable) {
+  EXPECT_EQ(AbbrevationUtility::AbbreviateNumber(GetParam().input), GetParam().expected) << GetParam().input;
+}
+
+// Part 1.3's edge cases, then the rounding on the single-precision quotient.
+INSTANTIATE_TEST_SUITE_P(
+    Part13, AbbreviateNumber,
+    ::testing::Values(Case{0.0f, "0"}, Case{9999.0f, "9999"}, Case{-20000.0f, "-20000"}, Case{10000.0f, "10.0K"},
+                      Case{12345.0f, "12.3K"}, Case{999999.0f, "1000.0K"}, Case{1000000.0f, "1.0M"},
+                      Case{1500000.0f, "1.5M"}, Case{999999999.0f, "1.0B"}, Case{2147483647.0f, "2.1B"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounding, AbbreviateNumber,
+    ::testing::Values(Case{1000.0f, "1000"}, Case{-5.0f, "-5"}, Case{-2147483648.0f, "-2147483648"},
+                      Case{10250.0f, "10.3K"},    // 10.25 exactly: half away from zero
+                      Case{10350.0f, "10.4K"},    // 10.3500004 in single precision
+                      Case{10150.0f, "10.1K"},    // 10.1499996: below the half
+                      Case{10050.0f, "10.1K"},    // 10.0500002
+                      Case{99950.0f, "99.9K"},    // 99.9499969
+                      Case{123456.0f, "123.5K"}, Case{1250000.0f, "1.3M"}, Case{999949.0f, "999.9K"},
+                      Case{1050000000.0f, "1.0B"} /* 1.04999995 */, Case{2500000000.0f, "2.5B"}, Case{1e12f, "1000.0B"}));
+
+TEST(AbbrevationUtility, TableHasTheThreeRows) {
+  ASSERT_EQ(AbbrevationUtility::abbrevations.size(), 3u);
+  EXPECT_EQ(AbbrevationUtility::abbrevations.at(1000), "K");
+  EXPECT_EQ(AbbrevationUtility::abbrevations.at(1000000), "M");
+  EXPECT_EQ(AbbrevationUtility::abbrevations.at(1000000000), "B");
+}
+
+TEST(AbbrevationUtility, NotANumberGetsTheDefaultText) {
+  EXPECT_EQ(AbbrevationUtility::AbbreviateNumber(std::numeric_limits<float>::quiet_NaN()), "NaN");
+}
+
+}  // namespace

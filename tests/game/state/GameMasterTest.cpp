@@ -1,0 +1,256 @@
+// The creation sequence of Part 1.1 against real files in a temporary data directory.
+#include "game/state/GameMaster.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/FileStore.h"
+#include "game/state/SaveRecordCodec.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* exceptionLine = "========== Exception is : ";
+
+class GameMasterTest : public ::testing::Test {
+ protected:
+  Engine engine;
+  fs::path dir;
+  std::string savedDataPath;
+
+  void SetUp() override {
+    GameMaster::ResetState();
+    savedDataPath = Application::persistentDataPath;
+    dir = fs::temp_directory_path() / ("pelmora-gm-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Application::persistentDataPath = dir.string();
+  }
+  void TearDown() override {
+    GameMaster::ResetState();
+    Application::persistentDataPath = savedDataPath;
+    fs::remove_all(dir);
+  }
+
+  std::string Primary() const { return (dir / "Pelmora.dat").string(); }
+  std::string Backup() const { return (dir / "PelmoraBackup.dat").string(); }
+
+  GameMaster* Create() { return engine.CreateNode("GameMaster")->AddComponent<GameMaster>(); }
+
+  static PlayerData Record(int32_t money, int daysAgo) {
+    PlayerData d;
+    d.masterMove = 0;
+    d.money = money;
+    d.lastSaveDate = nrbf::DateTime::Now().AddDays(-daysAgo);
+    return d;
+  }
+  static void Write(const std::string& path, const PlayerData& d) {
+    ASSERT_TRUE(FileStore::WriteDurably(path, SaveRecordCodec::Encode(d)));
+  }
+  static std::vector<uint8_t> Bytes(const std::string& path) { return FileStore::ReadAll(path, 1 << 20).value_or(std::vector<uint8_t>{}); }
+  static PlayerData Read(const std::string& path) {
+    auto record = SaveRecordCodec::Decode(Bytes(path));
+    EXPECT_TRUE(record) << path << ": " << record.error.Describe();
+    return record ? *record : PlayerData{};
+  }
+  static std::vector<int32_t> Items(const SaveList<int32_t>& list) { return {list.begin(), list.end()}; }
+  void WriteGarbage(const std::string& path) {
+    const std::vector<uint8_t> junk = {0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0x42};
+    ASSERT_TRUE(FileStore::WriteDurably(path, junk));
+  }
+};
+
+TEST_F(GameMasterTest, FirstLaunchWritesBothFilesWithTheInitialValues) {
+  GameMaster* gm = Create();
+  EXPECT_EQ(GameMaster::_Instance, gm);
+  EXPECT_TRUE(gm->node->IsKeptAlive());
+  ASSERT_TRUE(FileStore::Exists(Primary()));
+  ASSERT_TRUE(FileStore::Exists(Backup()));
+  EXPECT_EQ(Items(GameMaster::unlockWorld), std::vector<int32_t>{0});
+  EXPECT_EQ(Items(GameMaster::unlockMaster), std::vector<int32_t>{0});
+  EXPECT_EQ(GameMaster::masterMove, 0);
+  EXPECT_EQ(GameMaster::rank, 1);
+  EXPECT_EQ(GameMaster::rankProgress, 1);
+  EXPECT_EQ(GameMaster::money, 1);
+  EXPECT_TRUE(GameMaster::vibration);
+  const PlayerData primary = Read(Primary());
+  EXPECT_EQ(primary.money, 1);
+  EXPECT_EQ(primary.masterMove, 0);
+  EXPECT_TRUE(primary.unlockWorld && primary.unlockWorld->empty());  // step 6 comes after the saves
+  EXPECT_TRUE(primary.lastSaveDate.IsLocal());
+  EXPECT_EQ(Read(Backup()).money, 1);
+}
+
+TEST_F(GameMasterTest, PrimaryMissingTakesTheBackupAndRewritesThePrimary) {
+  PlayerData backup = Record(500, 1);
+  backup.buildings->Add("Farm", 40);
+  Write(Backup(), backup);
+  const auto backupBytes = Bytes(Backup());
+  Create();
+  EXPECT_EQ(GameMaster::money, 500);
+  EXPECT_EQ(GameMaster::buildings.find("Farm")->second, 40);
+  ASSERT_TRUE(FileStore::Exists(Primary()));
+  // Load then read the re-created primary, so the date is that of the new save.
+  EXPECT_EQ(GameMaster::lastSaveDate.ticks, Read(Primary()).lastSaveDate.ticks);
+  EXPECT_EQ(Read(Primary()).money, 500);
+  EXPECT_EQ(Bytes(Backup()), backupBytes) << "no new backup is written";
+}
+
+TEST_F(GameMasterTest, UnreadablePrimaryWithARecentBackupTakesTheBackup) {
+  WriteGarbage(Primary());
+  Write(Backup(), Record(77, 3));
+  LogCapture log;
+  Create();
+  EXPECT_EQ(log.Count(exceptionLine), 1);
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_EQ(log.lines[0].rfind(exceptionLine, 0), 0u);
+  EXPECT_GT(log.lines[0].size(), std::string(exceptionLine).size());  // followed by the error's description
+  EXPECT_EQ(GameMaster::money, 77);
+  EXPECT_EQ(Read(Primary()).money, 77) << "the primary file is rewritten";
+}
+
+TEST_F(GameMasterTest, UnreadablePrimaryWithAnOldBackupKeepsTheInitialValues) {
+  WriteGarbage(Primary());
+  const auto garbage = Bytes(Primary());
+  Write(Backup(), Record(77, 30));
+  LogCapture log;
+  GameMaster* gm = Create();
+  EXPECT_EQ(log.Count(exceptionLine), 1);
+  EXPECT_EQ(GameMaster::money, 1);
+  EXPECT_EQ(Items(GameMaster::unlockMaster), std::vector<int32_t>{0});
+  EXPECT_EQ(Bytes(Primary()), garbage) << "only the next save overwrites it";
+  gm->Save();
+  EXPECT_EQ(Read(Primary()).money, 1);
+}
+
+TEST_F(GameMasterTest, NewerBackupWinsAndRewritesThePrimary) {
+  Write(Primary(), Record(10, 2));
+  Write(Backup(), Record(20, 1));
+  Create();
+  EXPECT_EQ(GameMaster::money, 20);
+  EXPECT_EQ(Read(Primary()).money, 20);
+}
+
+TEST_F(GameMasterTest, OlderBackupIsIgnoredAndLeftUntouched) {
+  const PlayerData primary = Record(10, 1);
+  Write(Primary(), primary);
+  Write(Backup(), Record(20, 2));
+  const auto backupBytes = Bytes(Backup());
+  const auto primaryBytes = Bytes(Primary());
+  Create();
+  EXPECT_EQ(GameMaster::money, 10);
+  EXPECT_EQ(GameMaster::lastSaveDate.ticks, primary.lastSaveDate.ticks);
+  EXPECT_EQ(Bytes(Backup()), backupBytes);
+  EXPECT_EQ(Bytes(Primary()), primaryBytes) << "no save happens";
+}
+
+TEST_F(GameMasterTest, EmptyUnlockMasterGetsTheDefaultStyle) {
+  PlayerData d = Record(5, 1);
+  d.unlockWorld = SaveList<int32_t>{0, 3};
+  Write(Primary(), d);
+  Write(Backup(), Record(5, 2));
+  Create();
+  EXPECT_EQ(Items(GameMaster::unlockMaster), std::vector<int32_t>{0});
+  EXPECT_EQ(Items(GameMaster::unlockWorld), (std::vector<int32_t>{0, 3}));
+}
+
+TEST_F(GameMasterTest, ListsStoredAsNullAreFilledToo) {
+  PlayerData d = Record(5, 1);
+  d.unlockWorld.reset();
+  d.unlockMaster.reset();
+  d.collectdCorns.reset();
+  Write(Primary(), d);
+  Write(Backup(), Record(5, 2));
+  Create();
+  EXPECT_EQ(Items(GameMaster::unlockWorld), std::vector<int32_t>{0});
+  EXPECT_EQ(Items(GameMaster::unlockMaster), std::vector<int32_t>{0});
+  EXPECT_TRUE(GameMaster::collectdCorns.empty());
+}
+
+TEST_F(GameMasterTest, SaveLeavesLastSaveDateAlone) {
+  const PlayerData primary = Record(10, 1);
+  Write(Primary(), primary);
+  Write(Backup(), Record(10, 2));
+  GameMaster* gm = Create();
+  ASSERT_EQ(GameMaster::lastSaveDate.ticks, primary.lastSaveDate.ticks);
+  const auto before = nrbf::DateTime::Now();
+  GameMaster::money = 99;
+  gm->Save();
+  EXPECT_EQ(GameMaster::lastSaveDate.ticks, primary.lastSaveDate.ticks);
+  const PlayerData saved = Read(Primary());
+  EXPECT_EQ(saved.money, 99);
+  EXPECT_GE(saved.lastSaveDate.ticks, before.ticks);
+  // A second load compares against the date of the file that was applied: the backup
+  // (older than that) still changes nothing.
+  gm->LoadBackUp();
+  EXPECT_EQ(GameMaster::money, 99);
+}
+
+TEST_F(GameMasterTest, UnreadableBackupCountsAsMissing) {
+  Write(Primary(), Record(10, 1));
+  WriteGarbage(Backup());
+  LogCapture log;
+  Create();
+  EXPECT_EQ(GameMaster::money, 10);
+  EXPECT_EQ(log.Count(exceptionLine), 0);
+  EXPECT_EQ(log.Count("Backup save unreadable"), 1);
+  EXPECT_EQ(Items(GameMaster::unlockWorld), std::vector<int32_t>{0}) << "the rest of the sequence runs";
+}
+
+TEST_F(GameMasterTest, ASaveThatCannotBeWrittenLogsOneLineAndKeepsTheFile) {
+  GameMaster* gm = Create();
+  const auto before = Bytes(Primary());
+  gm->fileName = "/missing-folder/Pelmora.dat";
+  LogCapture log;
+  GameMaster::money = 1234;
+  gm->Save();
+  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(Bytes(Primary()), before);
+}
+
+TEST_F(GameMasterTest, ALaterHolderRunsTheSequenceAndIsRemoved) {
+  GameMaster* first = Create();
+  GameMaster::money = 300;
+  first->Save();
+  GameMaster::money = 1;
+  Node* second = engine.CreateNode("GameMaster2");
+  second->AddComponent<GameMaster>();
+  EXPECT_EQ(GameMaster::_Instance, first);
+  EXPECT_EQ(GameMaster::money, 300) << "the sequence ran again";
+  EXPECT_TRUE(second->IsDestroyQueued());
+  engine.FlushDestroys();
+  EXPECT_EQ(GameMaster::_Instance, first);
+}
+
+TEST_F(GameMasterTest, RemoveFileDeletesBothFilesAndTheHolder) {
+  GameMaster* gm = Create();
+  EXPECT_TRUE(gm->IsFileExists("/Pelmora.dat"));
+  gm->RemoveFile();
+  EXPECT_FALSE(FileStore::Exists(Primary()));
+  EXPECT_FALSE(FileStore::Exists(Backup()));
+  engine.FlushDestroys();
+  EXPECT_EQ(GameMaster::_Instance, nullptr);
+}
+
+TEST_F(GameMasterTest, ResetStateRestoresClassInitialisation) {
+  Create();
+  GameMaster::money = 5;
+  GameMaster::collectdCorns[1] = 2;
+  GameMaster::ResetState();
+  EXPECT_EQ(GameMaster::_Instance, nullptr);
+  EXPECT_EQ(GameMaster::money, 1);
+  EXPECT_EQ(GameMaster::masterMove, 0);
+  EXPECT_TRUE(GameMaster::unlockWorld.empty());
+  EXPECT_TRUE(GameMaster::collectdCorns.empty());
+  EXPECT_EQ(GameMaster::lastSaveDate.ticks, 0);
+}
+
+}  // namespace
