@@ -1,5 +1,6 @@
 #include "engine/nrbf/DateTime.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -68,6 +69,11 @@ bool ParseDigits(std::string_view text, size_t at, size_t count, int& out) {
 
 }  // namespace
 
+DateTime DateTime::AddDays(int days) const {
+  constexpr int64_t maxDays = maxTicks / ticksPerDay + 1;
+  return AddTicks(std::clamp<int64_t>(days, -maxDays, maxDays) * ticksPerDay);
+}
+
 DateTime DateTime::FromBinaryRaw(uint64_t raw) {
   return {static_cast<int64_t>(raw & ticksMask), static_cast<Kind>(raw >> 62)};
 }
@@ -131,7 +137,7 @@ std::optional<std::chrono::system_clock::time_point> DateTime::ToTimePoint() con
 DateTime DateTime::AddTicks(int64_t delta) const {
   int64_t result = ticks;
   if (delta > 0) result = delta > maxTicks - ticks ? maxTicks : ticks + delta;
-  else if (delta < 0) result = -delta > ticks ? 0 : ticks + delta;
+  else if (delta < 0) result = delta < -ticks ? 0 : ticks + delta;
   return {result, kind};
 }
 

@@ -38,7 +38,7 @@ struct DateTime {
   std::optional<std::chrono::system_clock::time_point> ToTimePoint() const;
 
   DateTime AddTicks(int64_t delta) const;  // clamped to [0, maxTicks]
-  DateTime AddDays(int days) const { return AddTicks(days * ticksPerDay); }
+  DateTime AddDays(int days) const;
 
   // Calendar fields (proleptic Gregorian), fraction in ticks 0..9999999.
   struct Civil {

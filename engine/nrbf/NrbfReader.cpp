@@ -251,24 +251,24 @@ class Parser {
         return Fail(at, "binary type " + Num(bt) + " of member " + Num(i) + " is not a BinaryTypeEnum value");
       out.emplace_back().binaryType = static_cast<BinaryType>(bt);
     }
-    for (TypeSpec& spec : out)
-      if (!AdditionalInfo(spec)) return false;
+    for (TypeSpec& memberType : out)
+      if (!AdditionalInfo(memberType)) return false;
     return true;
   }
 
-  bool AdditionalInfo(TypeSpec& spec) {
+  bool AdditionalInfo(TypeSpec& memberType) {
     const size_t at = pos;
-    switch (spec.binaryType) {
+    switch (memberType.binaryType) {
       case BinaryType::primitive:
       case BinaryType::primitiveArray: {
         uint8_t code;
         if (!U8(code, "a primitive type code")) return false;
         if (!IsValuePrimitive(code)) return Fail(at, "primitive type code " + Num(code) + " cannot carry a value");
-        spec.primitive = static_cast<PrimitiveType>(code);
+        memberType.primitive = static_cast<PrimitiveType>(code);
         return true;
       }
-      case BinaryType::systemClass: return String(spec.className, "class name");
-      case BinaryType::klass: return String(spec.className, "class name") && I32(spec.libraryId, "a library id");
+      case BinaryType::systemClass: return String(memberType.className, "class name");
+      case BinaryType::klass: return String(memberType.className, "class name") && I32(memberType.libraryId, "a library id");
       default: return true;
     }
   }
@@ -324,14 +324,14 @@ class Parser {
   bool SchemaTypes(RecordType type, size_t at, ClassInfo& info) {
     const std::string record = RecordName(static_cast<uint8_t>(type));
     for (const std::string& member : info.memberNames) {
-      TypeSpec& spec = info.memberTypes.emplace_back();
+      TypeSpec& memberType = info.memberTypes.emplace_back();
       if (!options.schema)
         return Fail(at, record + " carries no member types, and no schema is given for class " + info.name);
-      if (!options.schema(info.name, member, spec))
+      if (!options.schema(info.name, member, memberType))
         return Fail(at, record + " carries no member types, and the schema has none for member \"" + member +
                             "\" of class " + info.name);
-      const bool primitive = spec.binaryType == BinaryType::primitive || spec.binaryType == BinaryType::primitiveArray;
-      if (primitive && !IsValuePrimitive(static_cast<uint8_t>(spec.primitive)))
+      const bool primitive = memberType.binaryType == BinaryType::primitive || memberType.binaryType == BinaryType::primitiveArray;
+      if (primitive && !IsValuePrimitive(static_cast<uint8_t>(memberType.primitive)))
         return Fail(at, "the schema gives member \"" + member + "\" an invalid primitive type");
     }
     return true;

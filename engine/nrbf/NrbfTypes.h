@@ -33,7 +33,7 @@ enum class BinaryType : uint8_t {
   string = 1,
   object = 2,
   systemClass = 3,
-  klass = 4,  // "Class" in the specification
+  klass = 4,  // "Class" in the format's own naming
   objectArray = 5,
   stringArray = 6,
   primitiveArray = 7,

@@ -195,13 +195,13 @@ class Writer {
     return x.library == y.library && x.memberNames == y.memberNames && x.memberTypes == y.memberTypes;
   }
 
-  void TypeInfo(const TypeSpec& spec, const std::vector<int32_t>& libraryIds, size_t i) {
-    switch (spec.binaryType) {
+  void TypeInfo(const TypeSpec& memberType, const std::vector<int32_t>& libraryIds, size_t i) {
+    switch (memberType.binaryType) {
       case BinaryType::primitive:
-      case BinaryType::primitiveArray: U8(static_cast<uint8_t>(spec.primitive)); break;
-      case BinaryType::systemClass: String(spec.className); break;
+      case BinaryType::primitiveArray: U8(static_cast<uint8_t>(memberType.primitive)); break;
+      case BinaryType::systemClass: String(memberType.className); break;
       case BinaryType::klass:
-        String(spec.className);
+        String(memberType.className);
         I32(libraryIds[i]);
         break;
       default: break;
@@ -233,7 +233,7 @@ class Writer {
     I32(static_cast<int32_t>(shape.memberNames.size()));
     for (const std::string& name : shape.memberNames) String(name);
     if (options.memberTypes) {
-      for (const TypeSpec& spec : shape.memberTypes) U8(static_cast<uint8_t>(spec.binaryType));
+      for (const TypeSpec& memberType : shape.memberTypes) U8(static_cast<uint8_t>(memberType.binaryType));
       for (size_t i = 0; i < shape.memberTypes.size(); ++i) TypeInfo(shape.memberTypes[i], memberLibraries, i);
     }
     if (!system) I32(libraryId);
@@ -248,11 +248,11 @@ class Writer {
     for (size_t i = 0; i < data.values.size(); ++i) MemberValue(shape.memberTypes[i], data.values[i]);
   }
 
-  // A value in a member or array slot declared as `spec`.
-  void MemberValue(const TypeSpec& spec, const Val& value) {
-    if (spec.binaryType == BinaryType::primitive) {
-      assert(value.kind == Val::Kind::primitive && value.type == spec.primitive);
-      PrimitiveBits(spec.primitive, value.bits);
+  // A value in a member or array slot declared as `memberType`.
+  void MemberValue(const TypeSpec& memberType, const Val& value) {
+    if (memberType.binaryType == BinaryType::primitive) {
+      assert(value.kind == Val::Kind::primitive && value.type == memberType.primitive);
+      PrimitiveBits(memberType.primitive, value.bits);
       return;
     }
     if (value.kind == Val::Kind::null) {

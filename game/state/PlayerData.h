@@ -11,7 +11,7 @@
 // The save record: one member per saved field of GameMaster, in record order, which is
 // also the order in the file. It exists only while a save or a load runs; copying to and
 // from GameMaster is always by member name. A collection member is empty (nullopt) when the
-// file stored null there. The initial values are those of construction (Part 1.5), which
+// file stored null there. The initial values are those of construction, which
 // never reach the game state: saving overwrites every member, reading runs no construction.
 struct PlayerData {
   int32_t world = 0;

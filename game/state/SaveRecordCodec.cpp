@@ -403,8 +403,8 @@ nrbf::Result<PlayerData> SaveRecordCodec::FromDocument(const nrbf::Document& doc
 bool SaveRecordCodec::MemberType(std::string_view className, std::string_view member, TypeSpec& type) {
   const TypeSpec i32 = TypeSpec::Primitive(PrimitiveType::int32);
   const std::string name = StripAssemblyNames(className);
-  auto is = [&type](TypeSpec spec) {
-    type = std::move(spec);
+  auto is = [&type](TypeSpec given) {
+    type = std::move(given);
     return true;
   };
   if (name == "PlayerData") {

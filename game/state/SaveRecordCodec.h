@@ -8,7 +8,7 @@
 #include "engine/nrbf/Result.h"
 #include "game/state/PlayerData.h"
 
-// PlayerData to and from the bytes of a save file (Part 1.5): the stream .NET's
+// PlayerData to and from the bytes of a save file: the stream .NET's
 // serializer writes for the record, byte for byte, and back. Reading maps members by name:
 // unknown members are ignored, a missing member or one of another type fails the read,
 // and only the record's own shape is accepted (lists of Int32, dictionaries of String or

@@ -17,7 +17,7 @@ TEST_P(AbbreviateNumber, MatchesTheTable) {
   EXPECT_EQ(AbbrevationUtility::AbbreviateNumber(GetParam().input), GetParam().expected) << GetParam().input;
 }
 
-// Part 1.3's edge cases, then the rounding on the single-precision quotient.
+// The table of shown amounts, then the rounding on the single-precision quotient.
 INSTANTIATE_TEST_SUITE_P(
     Part13, AbbreviateNumber,
     ::testing::Values(Case{0.0f, "0"}, Case{9999.0f, "9999"}, Case{-20000.0f, "-20000"}, Case{10000.0f, "10.0K"},

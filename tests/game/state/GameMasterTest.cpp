@@ -1,4 +1,4 @@
-// The creation sequence of Part 1.1 against real files in a temporary data directory.
+// The creation sequence against real files in a temporary data directory.
 #include "game/state/GameMaster.h"
 
 #include <gtest/gtest.h>

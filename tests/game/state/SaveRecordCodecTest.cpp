@@ -277,6 +277,45 @@ TEST(SaveRecordCodec, MemberOfTheWrongTypeFailsTheRead) {
   EXPECT_NE(DecodeError(WriteRecord(members)).find("PlayerData.isWorkerUnlocked is an Int32 value, not a Boolean"), std::string::npos);
 }
 
+// Many pairs under one very long class name (assembly names are free text): the mapping
+// strips each class name once, not once per object.
+TEST(SaveRecordCodec, ReadsManyPairsUnderALongClassName) {
+  using nrbf::Graph;
+  using nrbf::PrimitiveType;
+  using nrbf::TypeSpec;
+  const std::string assembly = ", " + std::string(100000, 'x') + "]";
+  const std::string pairName = "System.Collections.Generic.KeyValuePair`2[[System.String" + assembly +
+                               ",[System.Int32" + assembly + "]";
+  const TypeSpec i32 = TypeSpec::Primitive(PrimitiveType::int32);
+  nrbf::Graph graph;
+  const uint32_t pair = graph.AddShape({pairName, -1, {"key", "value"}, {TypeSpec::String(), i32}});
+  std::vector<Graph::Val> pairs;
+  for (int i = 0; i < 3000; ++i)
+    pairs.push_back(Graph::Val::Ref(graph.AddClass(pair, {Graph::Val::Ref(graph.AddString("k" + std::to_string(i))), Graph::Val::Int32(i)}, true)));
+  const Graph::Node array = graph.AddArray(TypeSpec::SystemClass(pairName), pairs);
+  const uint32_t comparer = graph.AddShape({"Comparer", -1, {}, {}});
+  const uint32_t dict = graph.AddShape({"System.Collections.Generic.Dictionary`2[[System.String" + assembly + ",[System.Int32" + assembly + "]",
+                                        -1, {"Version", "Comparer", "HashSize", "KeyValuePairs"},
+                                        {i32, TypeSpec::Object(), i32, TypeSpec::Object()}});
+  const Graph::Node buildings = graph.AddClass(dict, {Graph::Val::Int32(3000), Graph::Val::Ref(graph.AddClass(comparer, {})),
+                                                      Graph::Val::Int32(3371), Graph::Val::Ref(array)});
+  auto members = RecordMembers();
+  members[18].value = Graph::Val::Ref(buildings);
+  nrbf::ClassShape root{"PlayerData", graph.AddLibrary("Game"), {}, {}};
+  std::vector<Graph::Val> values;
+  for (const Member& m : members) {
+    root.memberNames.push_back(m.name);
+    root.memberTypes.push_back(m.type);
+    values.push_back(m.value);
+  }
+  graph.SetRoot(graph.AddClass(graph.AddShape(root), values));
+  auto result = SaveRecordCodec::Decode(nrbf::WriteStream(graph));
+  ASSERT_TRUE(result) << result.error.Describe();
+  ASSERT_TRUE(result->buildings);
+  EXPECT_EQ(result->buildings->size(), 3000u);
+  EXPECT_EQ(result->buildings->find("k2999")->second, 2999);
+}
+
 TEST(SaveRecordCodec, RootOfAnotherClassIsRefused) {
   auto bytes = Replace(Bytes("serializer_tiny.bin"), "\x04Tiny", "\x04Tiny");
   EXPECT_NE(DecodeError(bytes).find("not a PlayerData"), std::string::npos);
