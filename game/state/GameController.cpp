@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <string>
 
 #include <fmt/format.h>
 
@@ -17,9 +16,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/harvest/Collectibles.h"
-#include "game/harvest/PowerUpManager.h"
 #include "game/player/CameraScript.h"
-#include "game/services/AnalyticsManager.h"
 #include "game/state/AbbrevationUtility.h"
 #include "game/state/GameMaster.h"
 #include "game/state/RankLockedBuilding.h"
@@ -82,8 +79,9 @@ void GameController::DevelopmentShortcuts() {
 }
 
 void GameController::AddMoney(int _count, bool _save) {
-  const bool doubled = PowerUpManager::_instance && PowerUpManager::_instance->isDouble;
-  const int64_t addition = doubled ? 2 * static_cast<int64_t>(_count) : _count;
+  // The double-money power-up doubles additions while it runs; it joins here with its
+  // manager.
+  const int64_t addition = _count;
   GameMaster::money = ClampedSum(GameMaster::money, addition);
   RefreshMoneyText(true);
   if (_save) SaveGame();
@@ -111,8 +109,7 @@ void GameController::RefreshMoneyText(bool punch) {
 void GameController::AddRankProgress(int _count) {
   GameMaster::rankProgress += std::max(_count, 1);
   if (GameMaster::rankProgress >= GameMaster::rank * progressPerRank) {
-    if (AnalyticsManager::_Instance)
-      AnalyticsManager::_Instance->Log_Event_All("RankUp", "rank", std::to_string(GameMaster::rank));
+    // The rank-up analytics event joins here with the analytics manager.
     Debug::Log("Next Rank");
     GameMaster::rank += 1;
     GameMaster::rankProgress = 0;  // progress past the threshold is dropped
