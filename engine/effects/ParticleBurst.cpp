@@ -26,11 +26,11 @@ void ParticleBurst::Emit(int amount) {
     p.velocity = LaunchDirection() * speed * (1.0f - speedVariation * Random::Value());
     p.lifetime = std::max(0.01f, lifetime * (1.0f - lifetimeVariation * Random::Value()));
     p.sizeFactor = Random::Range(0.7f, 1.0f);
-    particles.push_back(p);
+    particles.list.push_back(p);
   }
 }
 
-void ParticleBurst::Stop() { particles.clear(); }
+void ParticleBurst::Stop() { particles.list.clear(); }
 
 // Uniform over the cap of directions within `spreadAngle` of the node's up axis.
 glm::vec3 ParticleBurst::LaunchDirection() const {
@@ -48,13 +48,13 @@ void ParticleBurst::OnEnable() {
 
 void ParticleBurst::Update() {
   const float dt = Time::deltaTime;
-  if (particles.empty() || dt <= 0.0f) return;
-  for (Particle& p : particles) {
+  if (particles.list.empty() || dt <= 0.0f) return;
+  for (Particle& p : particles.list) {
     p.age += dt;
     p.velocity.y -= gravity * dt;
     p.position += p.velocity * dt;
   }
-  std::erase_if(particles, [](const Particle& p) { return p.age >= p.lifetime; });
+  std::erase_if(particles.list, [](const Particle& p) { return p.age >= p.lifetime; });
 }
 
 float ParticleBurst::SizeOf(const Particle& p) const {

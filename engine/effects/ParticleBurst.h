@@ -37,13 +37,13 @@ class ParticleBurst : public Component {
   void PlayAt(const glm::vec3& world);  // moves the node there first
   void Emit(int amount);                // throws out `amount` particles from the node
   void Stop();                          // removes every living particle
-  bool IsPlaying() const { return !particles.empty(); }
-  const std::vector<Particle>& Particles() const { return particles; }
+  bool IsPlaying() const { return !particles.list.empty(); }
+  const std::vector<Particle>& Particles() const { return particles.list; }
   float SizeOf(const Particle& p) const;
   glm::vec4 ColorOf(const Particle& p) const;
 
   void OnEnable() override;
-  void OnDisable() override { particles.clear(); }
+  void OnDisable() override { particles.list.clear(); }
   void Update() override;
 
   void Reflect(FieldVisitor& v) override {
@@ -68,5 +68,13 @@ class ParticleBurst : public Component {
 
  private:
   glm::vec3 LaunchDirection() const;
-  std::vector<Particle> particles;
+
+  // A clone starts with no particles of its own.
+  struct Living {
+    std::vector<Particle> list;
+    Living() = default;
+    Living(const Living&) {}
+    Living& operator=(const Living&) { return *this; }
+  };
+  Living particles;
 };

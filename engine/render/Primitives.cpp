@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace Primitives {
@@ -125,7 +126,7 @@ void AddSide(MeshData& mesh, int segments, float topRadius) {
 
 MeshData Box() { return BuildRounded({glm::vec3(0.5f), 0.0f}, 1); }
 
-MeshData RoundedBox(float radius) { return BuildRounded({glm::vec3(0.5f - radius), radius}, 2); }
+MeshData RoundedBox(int cornerSteps, float radius) { return BuildRounded({glm::vec3(0.5f - radius), radius}, cornerSteps); }
 
 MeshData Sphere(int detail) { return BuildRounded({glm::vec3(0.0f), 0.5f}, detail / 2 > 0 ? detail / 2 : 1); }
 
@@ -162,7 +163,26 @@ bool Exists(const std::string& name) {
   return false;
 }
 
+namespace {
+constexpr std::string_view lowSuffix = ":low";
+
+std::optional<MeshData> LowDetail(const std::string& name) {
+  if (name == "rounded_box") return RoundedBox(1);
+  if (name == "sphere") return Sphere(2);
+  if (name == "capsule") return Capsule(2);
+  if (name == "cylinder") return Cylinder(12);
+  if (name == "cone") return Cone(12);
+  return std::nullopt;
+}
+}  // namespace
+
+std::string LowDetailName(const std::string& name) {
+  const bool round = name == "rounded_box" || name == "sphere" || name == "capsule" || name == "cylinder" || name == "cone";
+  return round ? name + std::string(lowSuffix) : std::string();
+}
+
 std::optional<MeshData> ByName(const std::string& name) {
+  if (name.ends_with(lowSuffix)) return LowDetail(name.substr(0, name.size() - lowSuffix.size()));
   if (name == "box") return Box();
   if (name == "rounded_box") return RoundedBox();
   if (name == "sphere") return Sphere();

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Camera.h"
@@ -43,6 +44,7 @@ View Renderer::MakeView(glm::ivec2 size) {
     v = DefaultView(size);
   }
   v.viewProjection = v.projection * v.view;
+  v.size = size;
   return v;
 }
 
@@ -60,7 +62,11 @@ std::vector<uint8_t> Renderer::Capture(Engine& engine, glm::ivec2 size, float se
 void Renderer::DrawInto(RenderTarget& image, int samples, Engine& engine, glm::ivec2 size, float seconds,
                         const std::vector<std::string>& overlayLines) {
   stats = {};
-  if (!image.Prepare(size, samples)) return;
+  if (!image.Prepare(size, samples)) {
+    if (!imageFailureTold) Debug::LogError(fmt::format("cannot make a {}x{} image to draw into", size.x, size.y));
+    imageFailureTold = true;
+    return;
+  }
   image.BeginDrawing();
   const View view = MakeView(size);
   glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
@@ -69,6 +75,15 @@ void Renderer::DrawInto(RenderTarget& image, int samples, Engine& engine, glm::i
   ui.DrawWorldTexts(scene.LastDrawList().labels, view, stats);
   ui.DrawCanvases(size, overlayLines, stats);
   image.Resolve();
+  ReportGlError();
+}
+
+// Once: a driver that refuses a call keeps refusing it every frame.
+void Renderer::ReportGlError() {
+  const GLenum error = glGetError();
+  if (error == GL_NO_ERROR || glErrorTold) return;
+  Debug::LogError(fmt::format("OpenGL reported error 0x{:04x} while drawing a frame", error));
+  glErrorTold = true;
 }
 
 void Renderer::Present(glm::ivec2 windowSize) { target.Present(windowSize); }

@@ -42,6 +42,7 @@ class Renderer {
  private:
   void DrawInto(RenderTarget& image, int samples, Engine& engine, glm::ivec2 size, float seconds,
                 const std::vector<std::string>& overlayLines);
+  void ReportGlError();
 
   Settings settings;
   RenderTarget target;
@@ -49,4 +50,6 @@ class Renderer {
   SceneRenderer scene;
   UiRenderer ui;
   DrawStats stats;
+  bool imageFailureTold = false;
+  bool glErrorTold = false;
 };

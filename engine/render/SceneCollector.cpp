@@ -42,6 +42,7 @@ const SceneCollector::MeshInfo& SceneCollector::Info(const std::string& mesh) {
     glm::vec3 extent(0.0f);
     for (const auto& v : data->vertices) extent = glm::max(extent, glm::abs(v.position));
     info.halfExtents = extent;
+    info.lowDetail = Primitives::LowDetailName(mesh);
   }
   return infos.emplace(mesh, info).first->second;
 }
@@ -54,8 +55,9 @@ const std::string& SceneCollector::ResolveMesh(const MeshRenderer& renderer) {
   return boxMesh;
 }
 
-void SceneCollector::Collect(Engine& engine, const Frustum& view, DrawList& out) {
+void SceneCollector::Collect(Engine& engine, const Frustum& view, DrawList& out, const DetailRule& detail) {
   frustum = &view;
+  rule = detail;
   list = &out;
   out.Clear();
   const glm::mat4 identity(1.0f);
@@ -90,9 +92,17 @@ void SceneCollector::AddRenderer(const MeshRenderer& renderer, const glm::mat4& 
   if (renderer.node->CompareTag("ground")) list->grounds.push_back({centre - BoundsHalfSize(world, info.halfExtents),
                                                                      centre + BoundsHalfSize(world, info.halfExtents)});
   if (renderer.castShadow) list->casters.push_back({centre, BoundsHalfSize(world, info.halfExtents)});
-  if (color.a <= 0.0f || !frustum->SphereVisible(centre, info.radius * MaxScale(world))) return;
-  DrawList::Batch& batch = list->batches[mesh];
+  const float radius = info.radius * MaxScale(world);
+  if (color.a <= 0.0f || !frustum->SphereVisible(centre, radius)) return;
+  DrawList::Batch& batch = list->batches[DetailFor(mesh, info, centre, radius)];
   (color.a >= opaqueAlpha ? batch.opaque : batch.transparent).push_back({world, color});
+}
+
+const std::string& SceneCollector::DetailFor(const std::string& mesh, const MeshInfo& info, const glm::vec3& centre,
+                                             float radius) const {
+  if (info.lowDetail.empty() || rule.pixelsPerUnit <= 0.0f) return mesh;
+  const float distance = std::max(glm::length(centre - rule.eye), 1e-3f);
+  return 2.0f * radius * rule.pixelsPerUnit / distance < rule.coarseBelow ? info.lowDetail : mesh;
 }
 
 void SceneCollector::AddLabel(const WorldText& label, const glm::mat4& world) {
@@ -118,11 +128,12 @@ void SceneCollector::AddWater(const MeshRenderer& renderer, const glm::mat4& wor
 void SceneCollector::AddParticles(const ParticleBurst& burst) {
   if (!burst.IsPlaying()) return;
   const std::string& mesh = Primitives::Exists(burst.mesh) ? burst.mesh : boxMesh;
-  DrawList::Batch& batch = list->batches[mesh];
+  const MeshInfo& info = Info(mesh);
   for (const auto& p : burst.Particles()) {
     const float size = burst.SizeOf(p);
     const glm::vec4 color = burst.ColorOf(p);
     if (size <= 0.0f || color.a <= 0.0f || !frustum->SphereVisible(p.position, size)) continue;
+    DrawList::Batch& batch = list->batches[DetailFor(mesh, info, p.position, info.radius * size)];
     glm::mat4 model(size);
     model[3] = glm::vec4(p.position, 1.0f);
     (color.a >= opaqueAlpha ? batch.opaque : batch.transparent).push_back({model, color});

@@ -1,5 +1,7 @@
 #include "engine/render/SceneRenderer.h"
 
+#include <algorithm>
+
 #include "engine/render/Primitives.h"
 #include "engine/render/Shaders.h"
 
@@ -28,7 +30,9 @@ GpuMesh& SceneRenderer::Mesh(const std::string& name) {
 }
 
 void SceneRenderer::Draw(Engine& engine, const View& view, float seconds, DrawStats& stats) {
-  collector.Collect(engine, Frustum(view.viewProjection), list);
+  // A unit sphere one unit away spans projection[1][1] half-heights of the image.
+  const DetailRule detail{view.eye, view.projection[1][1] * float(view.size.y) * 0.5f};
+  collector.Collect(engine, Frustum(view.viewProjection), list, detail);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -58,12 +62,23 @@ void SceneRenderer::SetLight(const GlShader& shader, const View& view) const {
   shader.Set("uFogRange", fogRange);
 }
 
+// See-through copies go far to near, so each blends over what lies behind it.
+void SceneRenderer::SortFarToNear(std::vector<Instance>& instances, const glm::vec3& eye) {
+  auto distance = [&](const Instance& i) {
+    const glm::vec3 d = glm::vec3(i.model[3]) - eye;
+    return glm::dot(d, d);
+  };
+  std::sort(instances.begin(), instances.end(),
+            [&](const Instance& a, const Instance& b) { return distance(a) > distance(b); });
+}
+
 void SceneRenderer::DrawBatches(const View& view, bool transparent, DrawStats& stats) {
   lit.Use();
   SetLight(lit, view);
   for (auto& [name, batch] : list.batches) {
-    const auto& instances = transparent ? batch.transparent : batch.opaque;
+    auto& instances = transparent ? batch.transparent : batch.opaque;
     if (instances.empty()) continue;
+    if (transparent) SortFarToNear(instances, view.eye);
     const size_t triangles = Mesh(name).Draw(instances.data(), instances.size());
     stats.Add(instances.size(), triangles);
   }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/DrawStats.h"
@@ -24,6 +25,7 @@ class SceneRenderer {
  private:
   GpuMesh& Mesh(const std::string& name);
   void SetLight(const GlShader& shader, const View& view) const;
+  static void SortFarToNear(std::vector<Instance>& instances, const glm::vec3& eye);
   void DrawBatches(const View& view, bool transparent, DrawStats& stats);
   void DrawShadows(const View& view, DrawStats& stats);
   void DrawWater(const View& view, float seconds, DrawStats& stats);

@@ -111,20 +111,27 @@ void UiRenderer::AddImage(const Image& image) {
   if (fan.size() < 3) return;
   const glm::mat4 toScreen = image.node->LocalToWorld();
   const glm::vec4 shape(float(look.shape), rect.size * 0.5f, look.RadiusFor(image.sprite, rect.size));
-  auto addFan = [&](glm::vec2 offset, const glm::vec4& tint) {
-    auto vertex = [&](glm::vec2 p01) {
-      const glm::vec2 local = rect.min + p01 * rect.size;
-      return QuadBatch::Vertex{Apply(toScreen, local + offset), local - rect.Center(), tint, shape};
-    };
-    for (size_t i = 1; i + 1 < fan.size(); ++i) {
-      batch.Add(vertex(fan[0]));
-      batch.Add(vertex(fan[i]));
-      batch.Add(vertex(fan[i + 1]));
-    }
-  };
   // A see-through button would show its lip through itself.
-  if (look.hasLip && color.a >= 0.99f) addFan({0.0f, -std::min(10.0f, rect.size.y * 0.08f)}, glm::vec4(glm::vec3(color) * 0.7f, color.a));
-  addFan(glm::vec2(0.0f), color);
+  if (look.hasLip && color.a >= 0.99f) {
+    const glm::vec2 lip(0.0f, -std::min(10.0f, rect.size.y * 0.08f));
+    AddFan(fan, rect, toScreen * glm::translate(glm::mat4(1.0f), glm::vec3(lip, 0.0f)), shape,
+           glm::vec4(glm::vec3(color) * 0.7f, color.a));
+  }
+  AddFan(fan, rect, toScreen, shape, color);
+}
+
+// A fan of points in the rect's 0..1 square, as triangles whose uvs run from the rect's centre.
+void UiRenderer::AddFan(const std::vector<glm::vec2>& fan, const LocalRect& rect, const glm::mat4& toScreen,
+                        const glm::vec4& shape, const glm::vec4& color) {
+  auto vertex = [&](glm::vec2 p01) {
+    const glm::vec2 local = rect.min + p01 * rect.size;
+    return QuadBatch::Vertex{Apply(toScreen, local), local - rect.Center(), color, shape};
+  };
+  for (size_t i = 1; i + 1 < fan.size(); ++i) {
+    batch.Add(vertex(fan[0]));
+    batch.Add(vertex(fan[i]));
+    batch.Add(vertex(fan[i + 1]));
+  }
 }
 
 void UiRenderer::AddText(const Text& text) {

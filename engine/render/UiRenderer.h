@@ -11,11 +11,12 @@
 #include "engine/render/GlShader.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/View.h"
+#include "engine/ui/UIRect.h"
 
+struct GlyphQuad;
 class Image;
 class Text;
 class WorldText;
-class Node;
 
 // Draws the user interface: the labels that stand in the 3D world, the screen canvases over
 // everything (back to front, in one call), and text lines for the debug overlay.
@@ -37,9 +38,11 @@ class UiRenderer {
 
  private:
   void AddImage(const Image& image);
+  void AddFan(const std::vector<glm::vec2>& fan, const LocalRect& rect, const glm::mat4& toScreen,
+              const glm::vec4& shape, const glm::vec4& color);
   void AddText(const Text& text);
   void AddOverlay(glm::ivec2 screen, const std::vector<std::string>& lines);
-  void AddGlyphs(const std::vector<struct GlyphQuad>& quads, const glm::mat4& toScreen, const glm::vec4& color,
+  void AddGlyphs(const std::vector<GlyphQuad>& quads, const glm::mat4& toScreen, const glm::vec4& color,
                  float outline);
   void AddRect(glm::vec2 min, glm::vec2 max, const glm::vec4& color, float radius);
   void UploadAtlas();

@@ -35,7 +35,7 @@ bool WindowApp::Open(std::string* error) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   const GlWindow::Settings settings{options.width, options.height, options.title, true, options.allowEs};
   if (!window.Open(settings, error)) return false;
-  KeepFreedMemory();
+  if (window.IsSoftware()) KeepFreedMemory();
   renderer = std::make_unique<Renderer>();
   // Multisampling costs a software renderer more than the whole frame; it plays without.
   const Renderer::Settings quality{window.IsSoftware() ? 0 : options.samples, options.samples};
@@ -67,7 +67,7 @@ int WindowApp::Run() {
     gameSeconds += seconds;
     if (!options.fixedStep) pacer.WaitForFrameEnd();
   }
-  if (!options.screenshotPath.empty() && frames > 0 && !WriteScreenshot(options.screenshotPath) &&
+  if (!options.screenshotPath.empty() && !WriteScreenshot(options.screenshotPath) &&
       Application::exitCode == 0)
     Application::exitCode = 1;
   return Application::exitCode;
@@ -130,7 +130,7 @@ void WindowApp::TakePendingScreenshots() {
 
 bool WindowApp::WriteScreenshot(const std::string& path) {
   std::string error;
-  const glm::ivec2 size = renderer->FrameSize();
+  const glm::ivec2 size{Screen::width, Screen::height};
   if (!WritePng(path, renderer->Capture(engine, size, Time::unscaledTime), size, &error)) {
     Debug::LogError(error);
     return false;

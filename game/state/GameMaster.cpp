@@ -24,6 +24,8 @@ void GameMaster::Awake() {
   if (!_Instance) {
     _Instance = this;
     DontDestroyOnLoad(node);
+    // Quitting (the window closed, Escape, a frame limit) writes what the last autosave missed.
+    quitHandler = Application::AddQuitHandler([this] { Save(); });
   } else if (_Instance != this) {
     Destroy(node);
   }
@@ -40,6 +42,8 @@ void GameMaster::Awake() {
 }
 
 void GameMaster::OnDestroy() {
+  if (quitHandler) Application::RemoveQuitHandler(quitHandler);
+  quitHandler = 0;
   if (_Instance == this) _Instance = nullptr;
 }
 

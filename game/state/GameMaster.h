@@ -75,4 +75,5 @@ class GameMaster : public Component {
  private:
   void SaveTo(const std::string& name);
   std::string PathOf(const std::string& name) const;
+  int quitHandler = 0;  // the registered holder saves once more when the program ends
 };

@@ -15,6 +15,9 @@ const MeshCase meshCases[] = {
     {"sphere", glm::vec3(0.5f), true},       {"capsule", {0.5f, 1.0f, 0.5f}, true},
     {"cylinder", glm::vec3(0.5f), true},     {"cone", glm::vec3(0.5f), true},
     {"plane", {0.5f, 0.0f, 0.5f}, false},    {"water", {0.5f, 0.0f, 0.5f}, false},
+    {"rounded_box:low", glm::vec3(0.5f), true}, {"sphere:low", glm::vec3(0.5f), true},
+    {"capsule:low", {0.5f, 1.0f, 0.5f}, true}, {"cylinder:low", glm::vec3(0.5f), true},
+    {"cone:low", glm::vec3(0.5f), true},
 };
 
 TEST(PrimitivesTest, EveryNamedMeshFillsItsBoundsAndFacesOutward) {
@@ -22,7 +25,6 @@ TEST(PrimitivesTest, EveryNamedMeshFillsItsBoundsAndFacesOutward) {
     SCOPED_TRACE(c.name);
     const auto mesh = Primitives::ByName(c.name);
     ASSERT_TRUE(mesh);
-    EXPECT_TRUE(Primitives::Exists(c.name));
     ASSERT_EQ(mesh->indices.size() % 3, 0u);
     glm::vec3 reach(0.0f);
     for (const auto& v : mesh->vertices) {
@@ -40,9 +42,25 @@ TEST(PrimitivesTest, EveryNamedMeshFillsItsBoundsAndFacesOutward) {
   }
 }
 
+TEST(PrimitivesTest, RoundMeshesComeCoarseInTheSameBounds) {
+  for (const char* name : {"rounded_box", "sphere", "capsule", "cylinder", "cone"}) {
+    SCOPED_TRACE(name);
+    const std::string low = Primitives::LowDetailName(name);
+    ASSERT_EQ(low, std::string(name) + ":low");
+    const auto full = Primitives::ByName(name), coarse = Primitives::ByName(low);
+    ASSERT_TRUE(coarse);
+    EXPECT_LT(coarse->vertices.size(), full->vertices.size() * 2 / 3);
+    EXPECT_NEAR(coarse->BoundingRadius(), full->BoundingRadius(), 1e-4f);
+  }
+  EXPECT_EQ(Primitives::LowDetailName("box"), "");
+}
+
 TEST(PrimitivesTest, OtherNamesHaveNoMesh) {
   EXPECT_FALSE(Primitives::ByName("teapot"));
+  EXPECT_FALSE(Primitives::ByName("box:low"));
   EXPECT_FALSE(Primitives::Exists("Box"));
+  EXPECT_FALSE(Primitives::Exists("sphere:low")) << "renderers name full meshes only";
+  EXPECT_TRUE(Primitives::Exists("capsule"));
 }
 
 TEST(PrimitivesTest, APlaneOfManyCellsHasTwoTrianglesPerCell) {

@@ -19,8 +19,8 @@ class SceneCollectorTest : public ::testing::Test {
     if (ground) n->tag = "ground";
     return n;
   }
-  const DrawList& Collect() {
-    collector.Collect(engine, Frustum(), list);
+  const DrawList& Collect(const DetailRule& rule = {}) {
+    collector.Collect(engine, Frustum(), list, rule);
     return list;
   }
   Engine engine;
@@ -73,6 +73,17 @@ TEST_F(SceneCollectorTest, SolidAndSeeThroughCopiesGoToTheirMeshesBatches) {
   EXPECT_EQ(drawn.batches.at("box").opaque.size(), 1u);
   EXPECT_EQ(drawn.batches.at("box").transparent.size(), 1u);
   EXPECT_EQ(drawn.batches.count("cone"), 0u) << "fully transparent is not drawn";
+}
+
+TEST_F(SceneCollectorTest, CopiesSmallOnScreenTakeTheCoarseMesh) {
+  Add("sphere", {0, 0, 10}, glm::vec3(1.0f));   // 100 pixels across
+  Add("sphere", {0, 0, 100}, glm::vec3(1.0f));  // 10
+  Add("box", {0, 0, 100}, glm::vec3(1.0f));     // a box has one detail only
+  const DrawList& drawn = Collect({glm::vec3(0.0f), 1000.0f, 24.0f});
+  EXPECT_EQ(drawn.batches.at("sphere").opaque.size(), 1u);
+  EXPECT_EQ(drawn.batches.at("sphere:low").opaque.size(), 1u);
+  EXPECT_EQ(drawn.batches.at("box").opaque.size(), 1u);
+  EXPECT_EQ(Collect().batches.at("sphere").opaque.size(), 2u) << "no rule, full detail";
 }
 
 TEST_F(SceneCollectorTest, ChildrenAreDrawnWithTheirParentsTransform) {

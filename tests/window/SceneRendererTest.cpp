@@ -130,7 +130,7 @@ TEST_F(SceneRendererTest, ParticlesOfABurstAreDrawnWhileTheyLive) {
   burst->mesh = "sphere";
   burst->Play();
   Render();
-  EXPECT_EQ(List().batches.at("sphere").opaque.size() + List().batches.at("sphere").transparent.size(), 30u);
+  EXPECT_EQ(Stats().instances, 30u);
   RunFrames(40);
   EXPECT_EQ(Stats().instances, 0u);
 }

@@ -5,13 +5,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/MeshRenderer.h"
-#include "engine/math/Mathf.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/UIRect.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/scenefile/SceneLoader.h"
 #include "engine/scenefile/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIRect.h"
 
 void WindowTest::SetUp() {
   Application::quitRequested = false;

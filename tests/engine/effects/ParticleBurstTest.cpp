@@ -91,6 +91,14 @@ TEST_F(ParticleBurstTest, PlayOnEnablePlaysEachTimeTheNodeShows) {
   EXPECT_EQ(burst->Particles().size(), 20u);
 }
 
+TEST_F(ParticleBurstTest, AClonePlaysItsOwnBurstsOnly) {
+  burst->Play();
+  Node* copy = Instantiate(node);
+  auto* cloned = copy->GetComponent<ParticleBurst>();
+  EXPECT_FALSE(cloned->IsPlaying());
+  EXPECT_EQ(cloned->count, 20);
+}
+
 TEST_F(ParticleBurstTest, PlayAtMovesTheNodeFirst) {
   burst->PlayAt({5, 0, 5});
   EXPECT_EQ(node->Position(), glm::vec3(5, 0, 5));

@@ -240,6 +240,14 @@ TEST_F(GameMasterTest, RemoveFileDeletesBothFilesAndTheHolder) {
   EXPECT_EQ(GameMaster::_Instance, nullptr);
 }
 
+TEST_F(GameMasterTest, QuittingSavesWhatChangedSinceTheLastSave) {
+  Create();
+  GameMaster::money = 777;
+  EXPECT_NE(Read(Primary()).money, 777);
+  Application::NotifyQuit();
+  EXPECT_EQ(Read(Primary()).money, 777);
+}
+
 TEST_F(GameMasterTest, ResetStateRestoresClassInitialisation) {
   Create();
   GameMaster::money = 5;
