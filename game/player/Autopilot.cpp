@@ -11,11 +11,15 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIRect.h"
+#include "game/buildings/BuyableObject.h"
+#include "game/buildings/Trigger_Open.h"
+#include "game/buildings/Trigger_Open_Corn.h"
 #include "game/harvest/Collectibles.h"
 #include "game/harvest/CornScript.h"
 #include "game/harvest/StorageScript.h"
 #include "game/player/PlayerMovement.h"
 #include "game/state/GameController.h"
+#include "game/state/GameMaster.h"
 #include "game/ui/RankUpPanel.h"
 #include "game/ui/WindowManager.h"
 
@@ -24,6 +28,15 @@ PEL_REGISTER_COMPONENT(Autopilot);
 namespace {
 
 float GroundDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+constexpr float spotStandDistance = 0.5f;  // how close to a payment spot's centre it stops
+
+// What a spot still asks for, or 0 when it is finished or cannot take payment.
+template <class Spot>
+int Owed(const Spot& spot) {
+  if (spot.IsDone() || !spot.mainBuilding) return 0;
+  return std::max(spot.mainBuilding->coinToOpen, 0);
+}
 
 PlayerMovement* MainPlayer() {
   GameController* controller = GameController::_instance;
@@ -59,8 +72,9 @@ void Autopilot::Think(PlayerMovement& player) {
   const int carried = static_cast<int>(player.cornTransforms.size());
   if (selling && carried == 0) selling = false;
   if (!selling && carried >= carryGoal) selling = true;
-  if (selling && ChooseStorage()) return;
   const glm::vec3 from = player.node->Position();
+  if (ChooseSpot(from, carried)) return;
+  if (selling && ChooseStorage()) return;
   // Finish the plants in reach before fetching what fell out of reach.
   if (player.corns.empty() && ChoosePickup(from)) return;
   if (ChoosePlant(from)) return;
@@ -111,6 +125,26 @@ bool Autopilot::ChooseStorage() {
   return true;
 }
 
+// The nearest active spot whose whole remaining price it can pay now.
+bool Autopilot::ChooseSpot(const glm::vec3& from, int carried) {
+  Node* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  auto consider = [&](Node* spot, int owed, int available) {
+    if (owed <= 0 || available < owed) return;
+    const float d = GroundDistance(from, spot->Position());
+    if (d >= bestDistance) return;
+    bestDistance = d;
+    best = spot;
+  };
+  Node& root = Engine::Current()->SceneRoot();
+  for (Trigger_Open* spot : root.GetComponentsInChildren<Trigger_Open>()) consider(spot->node, Owed(*spot), GameMaster::money);
+  for (Trigger_Open_Corn* spot : root.GetComponentsInChildren<Trigger_Open_Corn>()) consider(spot->node, Owed(*spot), carried);
+  if (!best) return false;
+  goal = Goal::spot;
+  target = best;
+  return true;
+}
+
 bool Autopilot::Arrived(PlayerMovement& player) const {
   switch (goal) {
     case Goal::plant: {
@@ -128,6 +162,8 @@ bool Autopilot::Arrived(PlayerMovement& player) const {
       auto* storage = target->GetComponent<StorageScript>();
       return storage && storage->stack;
     }
+    case Goal::spot:
+      return !target->IsActiveInHierarchy() || GroundDistance(player.node->Position(), target->Position()) < spotStandDistance;
     case Goal::none: return true;
   }
   return true;

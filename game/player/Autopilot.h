@@ -10,7 +10,8 @@ class PlayerMovement;
 // drags toward where it wants to go and lets go when it is there. It walks to the nearest
 // unfinished plant (stopping in reach so the punches land, and picking up what falls)
 // until it carries `carryGoal` pieces, then into the storage until the stack is empty, and
-// again. A panel that holds the player is closed by tapping its button. Idle unless
+// again. Whenever it can pay off a payment spot's whole remaining price (money, or carried
+// corn at a corn spot) it first walks onto that spot and stands there until it opens. A panel that holds the player is closed by tapping its button. Idle unless
 // `requested` (the --autopilot flag) or `alwaysOn` is set.
 class Autopilot : public Component {
   PEL_COMPONENT(Autopilot)
@@ -26,7 +27,7 @@ class Autopilot : public Component {
   void Reflect(FieldVisitor& v) override;
 
   // What it is doing, for dumps and tests.
-  enum class Goal { none, plant, pickup, storage };
+  enum class Goal { none, plant, pickup, storage, spot };
   Goal CurrentGoal() const { return goal; }
 
  private:
@@ -34,6 +35,7 @@ class Autopilot : public Component {
   bool ChoosePlant(const glm::vec3& from);
   bool ChoosePickup(const glm::vec3& from);
   bool ChooseStorage();
+  bool ChooseSpot(const glm::vec3& from, int carried);
   bool Arrived(PlayerMovement& player) const;
   void Steer(const glm::vec3& from);
   void Release();

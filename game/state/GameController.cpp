@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -16,7 +17,9 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/harvest/Collectibles.h"
+#include "game/harvest/PowerUpManager.h"
 #include "game/player/CameraScript.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/state/AbbrevationUtility.h"
 #include "game/state/GameMaster.h"
 #include "game/state/RankLockedBuilding.h"
@@ -79,9 +82,8 @@ void GameController::DevelopmentShortcuts() {
 }
 
 void GameController::AddMoney(int _count, bool _save) {
-  // The double-money power-up doubles additions while it runs; it joins here with its
-  // manager.
-  const int64_t addition = _count;
+  const bool doubled = PowerUpManager::_instance && PowerUpManager::_instance->isDouble;
+  const int64_t addition = doubled ? 2 * static_cast<int64_t>(_count) : _count;
   GameMaster::money = ClampedSum(GameMaster::money, addition);
   RefreshMoneyText(true);
   if (_save) SaveGame();
@@ -109,7 +111,8 @@ void GameController::RefreshMoneyText(bool punch) {
 void GameController::AddRankProgress(int _count) {
   GameMaster::rankProgress += std::max(_count, 1);
   if (GameMaster::rankProgress >= GameMaster::rank * progressPerRank) {
-    // The rank-up analytics event joins here with the analytics manager.
+    if (AnalyticsManager::_Instance)
+      AnalyticsManager::_Instance->Log_Event_All("RankUp", "rank", std::to_string(GameMaster::rank));
     Debug::Log("Next Rank");
     GameMaster::rank += 1;
     GameMaster::rankProgress = 0;  // progress past the threshold is dropped

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/Text.h"
+#include "game/services/AdvertisementManager.h"
 #include "game/state/AbbrevationUtility.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
@@ -33,9 +34,10 @@ void RankUpPanel::OnEnable() {
 
 void RankUpPanel::Close() { Pay(amount); }
 
-// The rewarded-video request ("rank" mode) goes through the ads manager once it is part of
-// the game; until then the panel simply stays open, as it does when no video is ready.
-void RankUpPanel::ShowReward() {}
+// The panel stays open: the ads manager calls GetReward once the video has been watched.
+void RankUpPanel::ShowReward() {
+  if (AdvertisementManager::_Instance) AdvertisementManager::_Instance->ShowReward("rank");
+}
 
 void RankUpPanel::GetReward() { Pay(videoFactor * amount); }
 

@@ -10,6 +10,7 @@
 #include "game/state/GameController.h"
 #include "game/ui/ProgressBar.h"
 #include "game/ui/RankUpPanel.h"
+#include "game/ui/UpgradePanel.h"
 
 PEL_REGISTER_COMPONENT(WindowManager);
 
@@ -75,10 +76,19 @@ void WindowManager::CloseRankUpPanel() {
   if (GameController::_instance) GameController::_instance->CheckRankBuildings();
 }
 
+void WindowManager::ShowUpgradePanel() {
+  if (upgradePanel) upgradePanel->node->SetActive(true);
+}
+
+void WindowManager::CloseUpgradePanel() {
+  if (upgradePanel) upgradePanel->node->SetActive(false);
+}
+
 void WindowManager::Reflect(FieldVisitor& v) {
   v.Field("moneyTxt", moneyTxt);
   v.Field("cornTxt", cornTxt);
   v.Field("progress", progress);
+  v.Field("upgradePanel", upgradePanel);
   v.Field("rankUpPanel", rankUpPanel);
   v.Field("joystick", joystick);
   v.Field("stick", stick);
@@ -88,6 +98,8 @@ void WindowManager::Reflect(FieldVisitor& v) {
 void WindowManager::ReflectMethods(MethodVisitor& v) {
   v.Method("ShowRankUpPanel", this, &WindowManager::ShowRankUpPanel);
   v.Method("CloseRankUpPanel", this, &WindowManager::CloseRankUpPanel);
+  v.Method("ShowUpgradePanel", this, &WindowManager::ShowUpgradePanel);
+  v.Method("CloseUpgradePanel", this, &WindowManager::CloseUpgradePanel);
 }
 
 void WindowManager::ResetStatics() { _instance = nullptr; }

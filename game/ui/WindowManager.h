@@ -6,6 +6,7 @@
 
 class ProgressBar;
 class RankUpPanel;
+class UpgradePanel;
 class Text;
 class UIRect;
 
@@ -20,8 +21,9 @@ class WindowManager : public Component {
   Ref<Text> moneyTxt;             // "$" and the abbreviated money
   Ref<Text> cornTxt;              // the abbreviated number of carried corn pieces
   Ref<ProgressBar> progress;      // the rank progress bar
-  // The upgrade panel, the upgrade house panel and the master panel, with their show and
-  // close operations, join this class together with the panel classes themselves.
+  Ref<UpgradePanel> upgradePanel;  // leaves movement allowed while shown
+  // The upgrade house panel and the master panel, with their show and close operations,
+  // join this class together with the panel classes themselves.
   Ref<RankUpPanel> rankUpPanel;
   Ref<Node> joystick;             // the joystick base; its first child has the ring image
   Ref<UIRect> stick;              // the knob, with its image
@@ -39,6 +41,8 @@ class WindowManager : public Component {
 
   void ShowRankUpPanel();   // stops movement and opens the panel
   void CloseRankUpPanel();  // allows movement, closes the panel, opens rank-locked buildings
+  void ShowUpgradePanel();   // opens the panel, which refreshes its rows; the player keeps walking
+  void CloseUpgradePanel();
 
   void Reflect(FieldVisitor& v) override;
   void ReflectMethods(MethodVisitor& v) override;

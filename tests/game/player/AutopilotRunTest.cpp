@@ -47,6 +47,10 @@ TEST(AutopilotRun, SellsCornForMoneyAndRankAndRepeatsWithTheSameSeed) {
   const bool ranked = dump.at("rank").get<int>() > 1 || dump.at("rankProgress").get<int>() > 1;
   EXPECT_TRUE(ranked) << "plants were harvested to the end";
   EXPECT_TRUE(dump.contains("carried"));
+  int landBought = 0;
+  for (const auto& [key, remaining] : dump.at("buildings").items())
+    if (key.starts_with("Ground_") && remaining.get<int>() == 0) ++landBought;
+  EXPECT_GE(landBought, 1) << "it walked onto a payment spot and bought land";
   // The date of the save the state came from is the wall clock's; everything else repeats.
   dump.erase("lastSaveDate");
   again.erase("lastSaveDate");

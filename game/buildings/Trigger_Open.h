@@ -1,0 +1,35 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class BuyableObject;
+
+// A payment spot that drains the player's money into its object's remaining price while the
+// player stands in it, in batches that double every 0.4 s, until the object opens. From
+// then on it ignores the player. Its object's price label must be present: the money
+// flies to it.
+class Trigger_Open : public Component {
+  PEL_COMPONENT(Trigger_Open)
+
+  Ref<BuyableObject> mainBuilding;  // the object being paid
+  Ref<Node> arrow;                  // hidden while the player stands here; may be absent
+
+  static constexpr float doublingSeconds = 0.4f;
+
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerStay(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+
+  int Multi() const { return multi; }   // the current batch, in money units
+  bool IsDone() const { return done; }  // the object has opened
+
+  void Reflect(FieldVisitor& v) override;
+
+ private:
+  void Pay();
+  float timerToPick = 0.0f;     // seconds since the last payment step; kept between visits
+  float maxTimerToPick = 0.0f;  // the current interval between payment steps
+  float timerForMulti = 0.0f;   // seconds since the batch last doubled
+  int multi = 1;
+  bool done = false;
+};

@@ -1,0 +1,35 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class BuyableObject;
+
+// A payment spot paid with carried corn: while the player stands in it, corn leaves the top
+// of the stack (5 at a time while more than 5 are carried, else 1), flies to `pos` and pays
+// one unit of the price each, whatever its kind, until the object opens. Corn taken beyond
+// what is still owed is lost.
+class Trigger_Open_Corn : public Component {
+  PEL_COMPONENT(Trigger_Open_Corn)
+
+  Ref<BuyableObject> mainBuilding;  // the object being paid
+  Ref<Node> pos;                    // where paid corn flies to
+
+  static constexpr float doublingSeconds = 0.3f;
+  static constexpr int bigBatch = 5;
+
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerStay(Collider& other) override;
+
+  int Multi() const { return multi; }
+  bool IsDone() const { return done; }
+
+  void Reflect(FieldVisitor& v) override;
+
+ private:
+  void Pay();
+  float timerToPick = 0.0f;
+  float maxTimerToPick = 0.0f;
+  float timerForMulti = 0.0f;
+  int multi = 1;
+  bool done = false;
+};

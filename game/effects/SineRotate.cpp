@@ -1,0 +1,15 @@
+#include "game/effects/SineRotate.h"
+
+#include <cmath>
+
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+
+PEL_REGISTER_COMPONENT(SineRotate);
+
+void SineRotate::Update() {
+  glm::vec3 s = glm::sin(Time::time * rotSpeed);
+  if (abs) s = glm::abs(s);
+  node->localRotation = Mathf::FromEuler(startRot + rotAxis * s);
+}
