@@ -119,6 +119,7 @@ class Builder {
   void LoadMaterials(const json& materials);
   void BuildNodes(const json& list, Node& parent, const std::string& pathPrefix);
   void ResolveReferences();
+  void ResolveWhatExists();
   void Adopt(Node& staging, Node& into);
 
  private:
@@ -166,6 +167,7 @@ void Builder::BuildNode(const json& def, Node& parent, const std::string& pathPr
     const std::string path = it->is_string() ? it->get<std::string>() : "";
     Node* tpl = path.size() > 1 && path[0] == '@' ? engine.FindTemplate(path.substr(1)) : nullptr;
     if (!tpl) throw SceneError(ctx.Describe("instance", "no template '" + path + "'"));
+    ResolveWhatExists();
     node = engine.Instantiate(*tpl, &parent);
     if (name.empty()) ctx.nodePath = JoinPath(pathPrefix, tpl->name);
   } else {
@@ -231,6 +233,18 @@ Object* Builder::ResolvePath(const PendingReference& ref) {
   if (!target) return nullptr;
   if (ref.kind == RefField::Kind::node) return target;
   return target->FindComponent(ref.accepts);
+}
+
+// Before a template is cloned, every reference that can already be resolved is, so a
+// template used inside a later one keeps its own references.
+void Builder::ResolveWhatExists() {
+  std::vector<PendingReference> waiting;
+  for (auto& ref : pending) {
+    Object* target = ResolvePath(ref);
+    if (target && ref.accepts(target)) *ref.handle = target->GetHandle();
+    else waiting.push_back(std::move(ref));
+  }
+  pending.swap(waiting);
 }
 
 void Builder::ResolveReferences() {

@@ -9,6 +9,7 @@
 #include "game/harvest/PowerUpManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/RankUpPanel.h"
+#include "game/ui/UpgradeButtonPanel.h"
 #include "game/ui/UpgradePanel.h"
 #include "game/ui/WindowManager.h"
 
@@ -92,12 +93,13 @@ void AdvertisementManager::OnCompleteRewardedShow() {
   modeString = "";
 }
 
-// The modes in table order. The upgrade house's "UpgradeLineBtn" reward joins here with its
-// panel on the window manager.
+// The modes in table order.
 void AdvertisementManager::GrantReward() {
   WindowManager* windows = WindowManager::_instance;
   if (modeString == "UpgradeLine") {
     if (windows && windows->upgradePanel) windows->upgradePanel->GetReward();
+  } else if (modeString == "UpgradeLineBtn") {
+    if (windows && windows->upgradeButtonPanel) windows->upgradeButtonPanel->GetReward();
   } else if (modeString == "getPower") {
     if (PowerUpManager::_instance) PowerUpManager::_instance->GetPower();
   } else if (modeString == "rank") {

@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
+#include "game/buildings/LevelController.h"
 #include "game/harvest/Collectibles.h"
 #include "game/harvest/PowerUpManager.h"
 #include "game/player/CameraScript.h"
@@ -164,6 +165,7 @@ int GameController::GetMatNumber(int _num) const {
 }
 
 void GameController::Reflect(FieldVisitor& v) {
+  v.Field("worlds", worlds);
   v.Field("allowToMove", allowToMove);
   v.Field("mainPlayer", mainPlayer);
   v.Field("materials", materials);
@@ -174,6 +176,13 @@ void GameController::Reflect(FieldVisitor& v) {
 void GameController::ReflectMethods(MethodVisitor& v) {
   v.Method("CheckRankBuildings", this, &GameController::CheckRankBuildings);
   v.Method("SetRank", this, &GameController::SetRank);
+  v.Method("SetWorld", this, &GameController::SetWorld);
+}
+
+void GameController::SetWorld(int /*_num*/) {
+  const std::vector<Ref<LevelController>> listed = worlds;  // a world may change the list
+  for (const Ref<LevelController>& level : listed)
+    if (level) level->SetWorld();
 }
 
 void GameController::ResetStatics() { _instance = nullptr; }

@@ -5,6 +5,8 @@
 #include "engine/core/Material.h"
 #include "engine/core/Ref.h"
 
+class LevelController;
+
 // The one component through which money and rank change. It also holds the scene
 // references that the rest of the game reaches through `_instance`: the player, the
 // movement flag, the corn materials and templates, and the rank-locked buildings.
@@ -13,8 +15,7 @@ class GameController : public Component {
 
   static inline GameController* _instance = nullptr;  // set on creation
 
-  // The worlds (`worlds`) and SetWorld join this class together with the world
-  // controller that they list.
+  std::vector<Ref<LevelController>> worlds;  // every world of the scene
   bool allowToMove = false;            // whether the player handles movement input; the scene sets true
   Ref<Node> mainPlayer;                // the player's node (PlayerMovement on it)
   std::vector<Ref<Material>> materials;  // one surface material per corn kind, by kind number
@@ -34,6 +35,8 @@ class GameController : public Component {
   void AddRankProgress(int _count);
   void SetRank();
   void CheckRankBuildings();
+  // Re-evaluates every world in list order; the one shown is GameMaster::world, not `_num`.
+  void SetWorld(int _num);
 
   // Corn pickups by kind.
   // --- corn creation begins ---

@@ -7,9 +7,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRaycaster.h"
 #include "engine/ui/UIRect.h"
+#include "game/player/CameraScript.h"
+#include "game/player/PlayerMovement.h"
 #include "game/state/GameController.h"
+#include "game/state/GameMaster.h"
+#include "game/ui/MasterPanel.h"
 #include "game/ui/ProgressBar.h"
 #include "game/ui/RankUpPanel.h"
+#include "game/ui/UpgradeButtonPanel.h"
 #include "game/ui/UpgradePanel.h"
 
 PEL_REGISTER_COMPONENT(WindowManager);
@@ -65,6 +70,21 @@ float WindowManager::SetJoystick(glm::vec2 startPos, glm::vec2 /*currentPos*/, b
 
 bool WindowManager::IsPointerOverUIObject() const { return UIRaycaster::IsPointerOverUI(); }
 
+void WindowManager::ShowMasterPanel() {
+  if (masterPanel) masterPanel->node->SetActive(true);
+  SetMovement(false);
+}
+
+void WindowManager::CloseMasterPanel() {
+  if (masterPanel) masterPanel->node->SetActive(false);
+  Node* player = GameController::_instance ? GameController::_instance->mainPlayer.Get() : nullptr;
+  if (PlayerMovement* movement = player ? player->GetComponent<PlayerMovement>() : nullptr) {
+    movement->SetMasterMove(GameMaster::masterMove);
+  }
+  if (CameraScript::_Instance) CameraScript::_Instance->DefaultView();
+  SetMovement(true);
+}
+
 void WindowManager::ShowRankUpPanel() {
   SetMovement(false);
   if (rankUpPanel) rankUpPanel->node->SetActive(true);
@@ -84,11 +104,21 @@ void WindowManager::CloseUpgradePanel() {
   if (upgradePanel) upgradePanel->node->SetActive(false);
 }
 
+void WindowManager::ShowUpgradeButtonPanel() {
+  if (upgradeButtonPanel) upgradeButtonPanel->node->SetActive(true);
+}
+
+void WindowManager::CloseUpgradeButtonPanel() {
+  if (upgradeButtonPanel) upgradeButtonPanel->node->SetActive(false);
+}
+
 void WindowManager::Reflect(FieldVisitor& v) {
   v.Field("moneyTxt", moneyTxt);
   v.Field("cornTxt", cornTxt);
   v.Field("progress", progress);
   v.Field("upgradePanel", upgradePanel);
+  v.Field("upgradeButtonPanel", upgradeButtonPanel);
+  v.Field("masterPanel", masterPanel);
   v.Field("rankUpPanel", rankUpPanel);
   v.Field("joystick", joystick);
   v.Field("stick", stick);
@@ -96,10 +126,14 @@ void WindowManager::Reflect(FieldVisitor& v) {
 }
 
 void WindowManager::ReflectMethods(MethodVisitor& v) {
+  v.Method("ShowMasterPanel", this, &WindowManager::ShowMasterPanel);
+  v.Method("CloseMasterPanel", this, &WindowManager::CloseMasterPanel);
   v.Method("ShowRankUpPanel", this, &WindowManager::ShowRankUpPanel);
   v.Method("CloseRankUpPanel", this, &WindowManager::CloseRankUpPanel);
   v.Method("ShowUpgradePanel", this, &WindowManager::ShowUpgradePanel);
   v.Method("CloseUpgradePanel", this, &WindowManager::CloseUpgradePanel);
+  v.Method("ShowUpgradeButtonPanel", this, &WindowManager::ShowUpgradeButtonPanel);
+  v.Method("CloseUpgradeButtonPanel", this, &WindowManager::CloseUpgradeButtonPanel);
 }
 
 void WindowManager::ResetStatics() { _instance = nullptr; }

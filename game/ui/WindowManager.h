@@ -4,8 +4,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+class MasterPanel;
 class ProgressBar;
 class RankUpPanel;
+class UpgradeButtonPanel;
 class UpgradePanel;
 class Text;
 class UIRect;
@@ -22,8 +24,8 @@ class WindowManager : public Component {
   Ref<Text> cornTxt;              // the abbreviated number of carried corn pieces
   Ref<ProgressBar> progress;      // the rank progress bar
   Ref<UpgradePanel> upgradePanel;  // leaves movement allowed while shown
-  // The upgrade house panel and the master panel, with their show and close operations,
-  // join this class together with the panel classes themselves.
+  Ref<UpgradeButtonPanel> upgradeButtonPanel;  // the upgrade house panel; movement stays allowed too
+  Ref<MasterPanel> masterPanel;   // stops movement while shown
   Ref<RankUpPanel> rankUpPanel;
   Ref<Node> joystick;             // the joystick base; its first child has the ring image
   Ref<UIRect> stick;              // the knob, with its image
@@ -39,10 +41,16 @@ class WindowManager : public Component {
   float SetJoystick(glm::vec2 startPos, glm::vec2 currentPos, bool show);
   bool IsPointerOverUIObject() const;
 
+  void ShowMasterPanel();   // opens the panel and stops movement
+  // Closes the panel, gives the player the equipped punch style, brings the camera back and
+  // allows movement.
+  void CloseMasterPanel();
   void ShowRankUpPanel();   // stops movement and opens the panel
   void CloseRankUpPanel();  // allows movement, closes the panel, opens rank-locked buildings
   void ShowUpgradePanel();   // opens the panel, which refreshes its rows; the player keeps walking
   void CloseUpgradePanel();
+  void ShowUpgradeButtonPanel();  // opens the panel, which refreshes its slots; the player keeps walking
+  void CloseUpgradeButtonPanel();
 
   void Reflect(FieldVisitor& v) override;
   void ReflectMethods(MethodVisitor& v) override;

@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <string>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -76,7 +79,7 @@ TEST(AnimatorController, ABrokenControllerIsRefusedWithWhereAndWhat) {
 
 // An animator is authored in a scene file by naming a controller file under content/.
 TEST(AnimatorController, ASceneFileAnimatorPlaysItsControllerFile) {
-  const auto dir = std::filesystem::temp_directory_path() / "pelmora-anim-content";
+  const auto dir = std::filesystem::temp_directory_path() / ("pelmora-anim-content-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "animators");
   std::ofstream(dir / "animators" / "puncher.json") << R"({
     "clips": {"Punch": {"length": 0.5, "loop": true, "events": [{"time": 0.25, "name": "Hit"}]}},

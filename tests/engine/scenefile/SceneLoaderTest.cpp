@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <string>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -51,6 +54,21 @@ TEST(SceneLoader, BuildsNodesTemplatesInstancesAndReferences) {
   EXPECT_EQ(std::count(Recorder::log.begin(), Recorder::log.end(), "plot:Awake"), 1);
 }
 
+TEST(SceneLoader, ATemplateUsedInsideALaterTemplateKeepsItsOwnReferences) {
+  Engine engine;
+  const json scene = json::parse(R"({
+    "templates": [
+      {"name": "Slot", "components": [{"type": "Recorder", "target": "@Slot/Icon"}], "children": [{"name": "Icon"}]},
+      {"name": "Panel", "children": [{"instance": "@Slot", "name": "First"}]}
+    ],
+    "nodes": [{"instance": "@Panel", "name": "P"}]
+  })");
+  ASSERT_EQ(SceneLoader::LoadJson(scene, "nested.json"), std::nullopt);
+  Node* first = FindNode("P/First");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetComponent<Recorder>()->target.Get(), first->Find("Icon"));
+}
+
 TEST(SceneLoader, DumpWritesPathsActiveFlagsPositionsAndFields) {
   Engine engine;
   ASSERT_EQ(SceneLoader::LoadJson(validScene, "test.json"), std::nullopt);
@@ -96,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{R"({"scenery": []})", "broken.json: unknown top-level key 'scenery'"}));
 
 TEST(SceneManager, AnAsyncLoadReplacesTheSceneOnALaterFrameAndKeepsKeptAliveObjects) {
-  const auto dir = std::filesystem::temp_directory_path() / "pelmora_scene_manager_test";
+  const auto dir = std::filesystem::temp_directory_path() / ("pelmora_scene_manager_test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "a.json") << R"({"nodes": [{"name": "Keeper"}, {"name": "OldThing"}]})";
   std::ofstream(dir / "b.json") << R"({"nodes": [{"name": "NewThing"}]})";
@@ -126,7 +144,7 @@ TEST(SceneManager, AnAsyncLoadReplacesTheSceneOnALaterFrameAndKeepsKeptAliveObje
 namespace {
 
 TEST(SceneLoader, IncludedFilesAddTheirTemplatesAndNodes) {
-  const auto dir = std::filesystem::temp_directory_path() / "pelmora_scene_include_test";
+  const auto dir = std::filesystem::temp_directory_path() / ("pelmora_scene_include_test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "parts");
   std::ofstream(dir / "parts" / "props.json") << R"({"templates": [{"name": "Rock"}], "nodes": [{"name": "Hill"}]})";
   std::ofstream(dir / "main.json") << R"({"include": ["parts/props.json"], "nodes": [{"instance": "@Rock", "name": "R1"}]})";

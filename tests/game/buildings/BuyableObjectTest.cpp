@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <string>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,7 +75,7 @@ TEST(BuyableObject, LabelsOfGroundsAbbreviateWithDollarAndBuildingsShowThePlainP
 
 // Payments live in memory until Save; Save writes the remaining price and the file.
 TEST(BuyableObject, RemainingPriceSurvivesARestart) {
-  const auto dir = std::filesystem::temp_directory_path() / "pelmora-buyable-restart";
+  const auto dir = std::filesystem::temp_directory_path() / ("pelmora-buyable-restart-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 #include <fstream>
 
 #include "engine/core/Engine.h"
@@ -11,7 +14,7 @@ namespace {
 class LoadingTest : public ::testing::Test {
  protected:
   Engine engine;
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "pelmora-loading-test";
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("pelmora-loading-test-" + std::to_string(::getpid()));
 
   void SetUp() override {
     std::filesystem::create_directories(dir);

@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <string>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +27,7 @@ class UpgradeScene : public ::testing::Test {
  protected:
   UpgradeScene() {
     Reset();
-    dataDir = std::filesystem::temp_directory_path() / "pelmora-upgrade-scene";
+    dataDir = std::filesystem::temp_directory_path() / ("pelmora-upgrade-scene-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dataDir);
     Application::persistentDataPath = dataDir.string();
     error = SceneLoader::LoadFile(PELMORA_CONTENT_DIR "/scenes/game.json");

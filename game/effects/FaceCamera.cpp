@@ -1,0 +1,15 @@
+#include "game/effects/FaceCamera.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Node.h"
+#include "engine/math/Mathf.h"
+
+PEL_REGISTER_COMPONENT(FaceCamera);
+
+void FaceCamera::Update() {
+  const Camera* camera = Camera::main();
+  if (camera == nullptr) return;
+  const glm::vec3 forward = camera->node->Position() - node->Position();
+  if (glm::dot(forward, forward) < 1e-12f) return;  // on the camera itself: no direction to face
+  node->SetRotation(Mathf::LookRotation(forward, glm::vec3(1.0f, 0.0f, 0.0f)));
+}

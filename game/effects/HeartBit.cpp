@@ -1,0 +1,10 @@
+#include "game/effects/HeartBit.h"
+
+#include <cmath>
+
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+
+PEL_REGISTER_COMPONENT(HeartBit);
+
+void HeartBit::Update() { node->localScale = startScale * (1.0f + size * std::sin(Time::time * speed)); }

@@ -1,0 +1,12 @@
+#include "game/effects/SineMovement.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+
+PEL_REGISTER_COMPONENT(SineMovement);
+
+void SineMovement::Update() {
+  glm::vec3 s = glm::sin(Time::time * posSpeed);
+  if (isABS) s = glm::abs(s);
+  node->localPosition = startPos + posAxis * s;
+}

@@ -1,0 +1,8 @@
+#include "game/effects/SineScale.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+
+PEL_REGISTER_COMPONENT(SineScale);
+
+void SineScale::Update() { node->localScale = startSize + size * glm::sin(Time::time * speed); }

@@ -1,0 +1,90 @@
+#include "game/ui/WindowQuestPointer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Application.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIRaycaster.h"
+#include "engine/ui/UIRect.h"
+#include "game/state/GameController.h"
+
+PEL_REGISTER_COMPONENT(WindowQuestPointer);
+
+float WindowQuestPointer::GetAngleFromVectorFloat(const glm::vec3& dir) {
+  const float length = glm::length(dir);
+  const glm::vec3 n = length > 0.0f ? dir / length : glm::vec3(0.0f);
+  float a = std::atan2(n.z, n.x) * 57.29578f;
+  if (a < 0.0f) a += 360.0f;
+  return a;
+}
+
+bool WindowQuestPointer::IsOverOtherUIElement() {
+  if (!pointerRectTransformChild) return false;
+  const glm::vec3 p = pointerRectTransformChild->node->Position();
+  return !UIRaycaster::RaycastAll(glm::vec2(p.x, p.y)).empty();
+}
+
+void WindowQuestPointer::Update() {
+  if (!target) {
+    SetPointerShown(false);
+    return;
+  }
+  targetPosition = target->Position();
+  const float width = static_cast<float>(Screen::width);
+  const float height = static_cast<float>(Screen::height);
+  const float aspect = height > 0.0f ? width / height : 1.0f;
+  if (!PlacePointer(0.2f * aspect * width)) SetPointerShown(false);
+  FadeColor();
+}
+
+// Turns the root toward the target and, while the target is off screen, keeps the arrow at
+// the screen's edge: `margin` from the sides, twice that from the top and bottom.
+bool WindowQuestPointer::PlacePointer(float margin) {
+  Camera* camera = Camera::main();
+  GameController* controller = GameController::_instance;
+  if (!camera || !controller || !controller->mainPlayer || !pointerRectTransform) return false;
+  const glm::vec3 s = camera->WorldToScreenPoint(targetPosition);
+  const glm::vec3 toTarget = targetPosition - controller->mainPlayer->Position();
+  const glm::vec3 dir = glm::length(toTarget) > 0.0f ? glm::normalize(toTarget) : glm::vec3(0.0f);
+  pointerRectTransform->node->SetEulerAngles(glm::vec3(0.0f, 0.0f, GetAngleFromVectorFloat(dir)));
+  const float w = static_cast<float>(Screen::width);
+  const float h = static_cast<float>(Screen::height);
+  const bool offScreen = s.x <= margin || s.y <= margin || s.x >= w - margin || s.y >= h - margin;
+  SetPointerShown(offScreen);
+  if (!offScreen || !pointerRectTransformChild) return true;
+  Node* arrow = pointerRectTransformChild->node;
+  arrow->localPosition = glm::vec3(0.1f * w + 450.0f, 0.0f, 0.0f);
+  const glm::vec3 p = arrow->Position();
+  float x = p.x <= margin ? margin : p.x;
+  if (x >= w - margin) x = w - margin;
+  float y = p.y <= 2.0f * margin ? 2.0f * margin : p.y;
+  if (y >= h - 2.0f * margin) y = h - 2.0f * margin;
+  arrow->SetPosition(glm::vec3(x, y, p.z));
+  return true;
+}
+
+void WindowQuestPointer::SetPointerShown(bool shown) {
+  if (pointerRectTransform) pointerRectTransform->node->SetActive(shown);
+}
+
+// An exponential approach: each frame covers 2 x (frame time) of the remaining way.
+void WindowQuestPointer::FadeColor() {
+  if (!pointerImage) return;
+  const glm::vec4 goal = IsOverOtherUIElement() ? invisibleColor : onColor;
+  const float t = std::clamp(2.0f * Time::deltaTime, 0.0f, 1.0f);
+  pointerImage->color = pointerImage->color + (goal - pointerImage->color) * t;
+}
+
+void WindowQuestPointer::Reflect(FieldVisitor& v) {
+  v.Field("target", target);
+  v.Field("targetPosition", targetPosition);
+  v.Field("pointerRectTransform", pointerRectTransform);
+  v.Field("pointerRectTransformChild", pointerRectTransformChild);
+  v.Field("pointerImage", pointerImage);
+  v.Field("onColor", onColor);
+  v.Field("invisibleColor", invisibleColor);
+}

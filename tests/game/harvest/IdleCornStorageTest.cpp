@@ -1,0 +1,232 @@
+#include <unistd.h>
+
+#include <string>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/WorldText.h"
+#include "game/harvest/Collectibles.h"
+#include "game/harvest/IdleCornStorage.h"
+#include "game/player/PlayerMovement.h"
+#include "game/state/GameMaster.h"
+#include "tests/game/harvest/HarvestWorld.h"
+
+namespace {
+
+class IdleStorage : public ::testing::Test {
+ protected:
+  IdleStorage() {
+    building = world.engine.CreateNode("IdleStorage");
+    building->SetPosition({0, 0, 20});
+    storage = building->AddComponent<IdleCornStorage>();
+    storage->holder = world.engine.CreateNode("Holder", building);
+    storage->infoTxt = world.engine.CreateNode("Info", building)->AddComponent<WorldText>();
+    storage->cornNumber = 2;
+    playerVolume = world.player->node->AddComponent<BoxCollider>();
+    workerVolume = world.engine.CreateNode("Worker")->AddComponent<BoxCollider>();
+    GameMaster::isIdleCornUnlocked = true;  // no save file in these cases
+  }
+
+  // Produces as fast as the storage can (one piece a frame) until it holds `pieces`.
+  void Fill(int pieces) {
+    const int speed = GameMaster::lvl_IdleCornSpeed;
+    GameMaster::lvl_IdleCornSpeed = 1000;
+    storage->maxCount = pieces - 20 * GameMaster::lvl_IdleCornMax;
+    while (storage->count < pieces) world.Frame(0.02f);
+    GameMaster::lvl_IdleCornSpeed = speed;
+  }
+  int Carried() const { return static_cast<int>(world.player->cornTransforms.size()); }
+  int Step() {
+    const int before = Carried();
+    storage->OnTriggerStay(*playerVolume);
+    return Carried() - before;
+  }
+
+  HarvestWorld world;
+  Node* building = nullptr;
+  IdleCornStorage* storage = nullptr;
+  BoxCollider* playerVolume = nullptr;
+  BoxCollider* workerVolume = nullptr;
+};
+
+TEST_F(IdleStorage, CapacityAndIntervalFollowTheUpgradeLevels) {
+  EXPECT_EQ(storage->GetMaxCount(), 120);
+  EXPECT_FLOAT_EQ(storage->GetSpeedTimer(), 0.197f);
+  GameMaster::lvl_IdleCornMax = 4;
+  GameMaster::lvl_IdleCornSpeed = 50;
+  EXPECT_EQ(storage->GetMaxCount(), 180);
+  EXPECT_FLOAT_EQ(storage->GetSpeedTimer(), 0.05f);
+  GameMaster::lvl_IdleCornSpeed = 67;  // 0.2 - 0.201 is below 0
+  EXPECT_FLOAT_EQ(storage->GetSpeedTimer(), 0.01f);
+}
+
+struct PaceCase {
+  int speedLevel;
+  float frame;
+  int frames;
+  int made;
+};
+
+// At most one piece a frame, however many intervals the frame spans.
+TEST_F(IdleStorage, ProducesOnePieceAnIntervalAndNeverMoreThanOneAFrame) {
+  const PaceCase cases[] = {
+      {1, 0.1f, 20, 10},     // 0.197 s: every second frame
+      {34, 0.1f, 20, 20},    // 0.098 s: every frame
+      {100, 0.02f, 30, 30},  // 0.01 s floor
+      {1, 1.0f, 5, 5},       // five intervals a frame still make one piece
+  };
+  for (const PaceCase& c : cases) {
+    for (const Ref<Node>& piece : storage->corns) Destroy(piece.Get());
+    storage->corns.clear();
+    storage->count = 0;
+    storage->timer = 0.0f;
+    GameMaster::lvl_IdleCornSpeed = c.speedLevel;
+    for (int i = 0; i < c.frames; ++i) world.Frame(c.frame);
+    EXPECT_EQ(storage->count, c.made) << "level " << c.speedLevel << ", frames of " << c.frame << " s";
+    EXPECT_EQ(storage->corns.size(), static_cast<size_t>(c.made));
+  }
+}
+
+TEST_F(IdleStorage, StoresPiecesHiddenUnderTheHolderAndShowsTheCount) {
+  world.Run(0.5f, 0.1f);
+  ASSERT_EQ(storage->count, 2);
+  for (const Ref<Node>& piece : storage->corns) {
+    EXPECT_FALSE(piece->IsActive());
+    EXPECT_EQ(piece->GetParent(), storage->holder.Get());
+    EXPECT_EQ(piece->localPosition, glm::vec3(0, 4, -3));
+    const auto* corn = piece->GetComponent<Collectibles>();
+    EXPECT_TRUE(corn->done);
+    EXPECT_EQ(corn->number, 2);
+    EXPECT_EQ(corn->value, 6);
+  }
+  EXPECT_EQ(storage->infoTxt->text, "2/120");
+}
+
+TEST_F(IdleStorage, StopsAtCapacityWithTheTimerStandingAndResumesFromZeroWhenCornIsTaken) {
+  storage->maxCount = 0;  // capacity 20 at level 1
+  world.Run(10.0f, 0.25f);
+  EXPECT_EQ(storage->count, 20);
+  EXPECT_EQ(storage->infoTxt->text, "20/20");
+  const float standing = storage->timer;
+  world.Run(1.0f, 0.25f);
+  EXPECT_EQ(storage->timer, standing);
+
+  Collectibles* taken = storage->GetCorn();
+  ASSERT_NE(taken, nullptr);
+  EXPECT_TRUE(taken->node->IsActive());
+  EXPECT_EQ(storage->count, 19);
+  world.Frame(0.1f);
+  EXPECT_EQ(storage->count, 19) << "the timer starts again from 0";
+  world.Frame(0.1f);
+  EXPECT_EQ(storage->count, 20);
+}
+
+TEST_F(IdleStorage, AnEmptyStorageGivesNothingAndLeavesTheLabel) {
+  EXPECT_EQ(storage->GetCorn(), nullptr);
+  storage->infoTxt->text = "before";
+  storage->OnTriggerEnter(*playerVolume);
+  EXPECT_EQ(Step(), 0);
+  EXPECT_EQ(storage->infoTxt->text, "before");
+}
+
+TEST_F(IdleStorage, FourOrFewerStoredGoToThePlayerInOneStep) {
+  Fill(3);
+  storage->maxCount = 100;
+  storage->OnTriggerEnter(*playerVolume);
+  EXPECT_EQ(Step(), 3);
+  EXPECT_EQ(storage->count, 0);
+  EXPECT_EQ(storage->infoTxt->text, "0/120");
+  EXPECT_EQ(GameMaster::collectdCorns[2], 3) << "counted on the player's stack";
+  for (const Ref<Node>& piece : world.player->cornTransforms) EXPECT_TRUE(piece->IsActive());
+}
+
+TEST_F(IdleStorage, HandsOverOnePieceAStepInTheFirstSecondAndTwoInTheNext) {
+  Fill(200);
+  storage->OnTriggerEnter(*playerVolume);
+  for (int step = 1; step <= 99; ++step) {
+    const int given = Step();
+    if (step == 50) continue;  // 50 × 0.02 s lands on the second boundary
+    EXPECT_EQ(given, step < 50 ? 1 : 2) << "step " << step;
+  }
+}
+
+TEST_F(IdleStorage, AnyBodyEnteringResetsTheHandOverPace) {
+  Fill(200);
+  storage->OnTriggerEnter(*playerVolume);
+  for (int step = 0; step < 60; ++step) Step();
+  EXPECT_EQ(Step(), 2);
+  storage->OnTriggerEnter(*workerVolume);  // untagged: a worker or anything else
+  EXPECT_EQ(Step(), 1);
+}
+
+TEST_F(IdleStorage, OnlyThePlayerIsHandedCorn) {
+  Fill(10);
+  storage->OnTriggerStay(*workerVolume);
+  EXPECT_EQ(storage->count, 10);
+  EXPECT_EQ(Carried(), 0);
+}
+
+// Through the physics: the player's body standing in the storage's volume collects.
+TEST_F(IdleStorage, ThePlayerStandingInTheVolumeCollectsWhatIsMade) {
+  auto* volume = building->AddComponent<BoxCollider>();
+  volume->isTrigger = true;
+  volume->size = glm::vec3(4.0f);
+  auto* body = world.player->node->AddComponent<Rigidbody>();
+  body->isKinematic = true;
+  body->useGravity = false;
+  playerVolume->isTrigger = true;
+  world.Run(1.0f, 0.1f);
+  EXPECT_EQ(Carried(), 0) << "the player is away; production goes on";
+  EXPECT_EQ(storage->count, 5);
+  world.player->node->SetPosition(building->Position());
+  world.Run(0.5f, 0.1f);
+  EXPECT_EQ(storage->count, 0);
+  EXPECT_EQ(Carried(), 7);
+}
+
+class IdleStorageUnlock : public IdleStorage {
+ protected:
+  IdleStorageUnlock() {
+    dataDir = std::filesystem::temp_directory_path() / ("pelmora-idle-unlock-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    savedPath = Application::persistentDataPath;
+    Application::persistentDataPath = dataDir.string();
+    world.engine.CreateNode("GameMaster")->AddComponent<GameMaster>();
+    building->SetActive(false);
+    world.Frame();  // the controller's own first-frame save happens here
+    std::filesystem::remove(dataDir / "Pelmora.dat");
+  }
+  ~IdleStorageUnlock() override {
+    Application::persistentDataPath = savedPath;
+    std::filesystem::remove_all(dataDir);
+  }
+  bool Saved() const { return std::filesystem::exists(dataDir / "Pelmora.dat"); }
+
+  std::filesystem::path dataDir;
+  std::string savedPath;
+};
+
+TEST_F(IdleStorageUnlock, TheFirstActivationUnlocksTheUpgradesAndSaves) {
+  GameMaster::isIdleCornUnlocked = false;
+  world.Frame();
+  EXPECT_FALSE(GameMaster::isIdleCornUnlocked) << "not before the building is active";
+  building->SetActive(true);
+  world.Frame();
+  EXPECT_TRUE(GameMaster::isIdleCornUnlocked);
+  EXPECT_TRUE(Saved());
+}
+
+TEST_F(IdleStorageUnlock, AnUnlockedStorageDoesNotSaveOnActivation) {
+  building->SetActive(true);
+  world.Frame();
+  EXPECT_TRUE(GameMaster::isIdleCornUnlocked);
+  EXPECT_FALSE(Saved());
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include <unistd.h>
+
+#include <string>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/scenefile/SceneLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/buildings/MasterHouse.h"
+#include "game/player/CameraScript.h"
+#include "game/player/PlayerMovement.h"
+#include "game/state/GameController.h"
+#include "game/state/GameMaster.h"
+#include "game/ui/MasterLine.h"
+#include "game/ui/MasterPanel.h"
+#include "game/ui/WindowManager.h"
+
+namespace {
+
+class MasterScene : public ::testing::Test {
+ protected:
+  MasterScene() {
+    Reset();
+    dataDir = std::filesystem::temp_directory_path() / ("pelmora-master-scene-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dataDir);
+    Application::persistentDataPath = dataDir.string();
+    error = SceneLoader::LoadFile(PELMORA_CONTENT_DIR "/scenes/game.json");
+  }
+  ~MasterScene() override {
+    Reset();
+    std::filesystem::remove_all(dataDir);
+  }
+  static void Reset() {
+    GameMaster::ResetStatics();
+    GameController::ResetStatics();
+    WindowManager::ResetStatics();
+    CameraScript::ResetStatics();
+  }
+  MasterPanel* Panel() const { return WindowManager::_instance ? WindowManager::_instance->masterPanel.Get() : nullptr; }
+  Node* Player() const { return GameController::_instance->mainPlayer.Get(); }
+  void Enter(MasterHouse& house) { house.OnTriggerEnter(*Player()->GetComponent<Collider>()); }
+
+  Engine engine;
+  std::filesystem::path dataDir;
+  std::optional<std::string> error;
+};
+
+TEST_F(MasterScene, TheGameSceneHasAClosedMasterPanelWithFourStylesInRankOrder) {
+  ASSERT_EQ(error, std::nullopt);
+  engine.Frame(1.0f / 60.0f);
+  ASSERT_NE(Panel(), nullptr);
+  EXPECT_FALSE(Panel()->node->IsActiveInHierarchy());
+  ASSERT_EQ(Panel()->lines.size(), 4u);
+  int rank = 0;
+  for (const Ref<MasterLine>& line : Panel()->lines) {
+    ASSERT_TRUE(line && line->btnHolder && line->learnTxt && line->rankTxt && line->openHolder && line->rankHolder);
+    EXPECT_GE(line->rankToOpen, rank);
+    rank = line->rankToOpen;
+  }
+  EXPECT_EQ(Panel()->lines[0]->price, 0);
+  EXPECT_EQ(Panel()->lines[0]->rankToOpen, 1);  // the default style is offered from the start
+}
+
+TEST_F(MasterScene, WalkingInOpensThePanelAndTheRowButtonLearnsTheStyle) {
+  ASSERT_EQ(error, std::nullopt);
+  engine.Frame(1.0f / 60.0f);
+  auto* house = engine.FindObjectOfType<MasterHouse>();
+  ASSERT_NE(house, nullptr);
+  ASSERT_TRUE(house->anim && house->playerPos && house->camPos);
+  EXPECT_EQ(house->anim->CurrentState(0), "1");
+  GameMaster::rank = 2;
+  GameMaster::money = 5000;
+  Enter(*house);
+  engine.Frame(1.0f / 60.0f);
+  ASSERT_TRUE(Panel()->node->IsActiveInHierarchy());
+  EXPECT_EQ(Panel()->master.Get(), house);
+  EXPECT_FALSE(GameController::_instance->allowToMove);
+  EXPECT_EQ(house->anim->CurrentState(0), "0");
+  MasterLine& oneTwo = *Panel()->lines[1];
+  ASSERT_TRUE(oneTwo.btnHolder->IsActiveInHierarchy());
+  EXPECT_TRUE(oneTwo.btnHolder->GetComponent<Button>()->Click());
+  EXPECT_EQ(GameMaster::masterMove, 1);
+  EXPECT_EQ(GameMaster::money, 5000 - oneTwo.price);
+  Node* close = Panel()->node->Find("Card/Close");
+  ASSERT_NE(close, nullptr);
+  EXPECT_TRUE(close->GetComponent<Button>()->Click());
+  EXPECT_FALSE(Panel()->node->IsActiveInHierarchy());
+  EXPECT_TRUE(GameController::_instance->allowToMove);
+  EXPECT_EQ(Player()->GetComponent<PlayerMovement>()->anim->CurrentState(1), "1");
+}
+
+}  // namespace
