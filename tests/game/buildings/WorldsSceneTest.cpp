@@ -3,6 +3,8 @@
 #include <string>
 #include <gtest/gtest.h>
 
+#include "tests/support/GameSceneFixture.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,34 +25,12 @@
 
 namespace {
 
-class WorldsScene : public ::testing::Test {
+class WorldsScene : public GameSceneFixture {
  protected:
-  WorldsScene() {
-    Reset();
-    dataDir = std::filesystem::temp_directory_path() / ("pelmora-worlds-scene-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
-    Application::persistentDataPath = dataDir.string();
-    error = SceneLoader::LoadFile(PELMORA_CONTENT_DIR "/scenes/game.json");
-  }
-  ~WorldsScene() override {
-    Reset();
-    std::filesystem::remove_all(dataDir);
-  }
-  static void Reset() {
-    GameMaster::ResetStatics();
-    GameController::ResetStatics();
-    WindowManager::ResetStatics();
-    CameraScript::ResetStatics();
-    ThemeManager::ResetStatics();
-  }
+  WorldsScene() : GameSceneFixture("worlds-scene") {}
   void Run(float seconds) {
     for (float t = 0.0f; t < seconds - 1e-4f; t += 0.05f) engine.Frame(0.05f);
   }
-
-  Engine engine;
-  std::filesystem::path dataDir;
-  std::optional<std::string> error;
 };
 
 TEST_F(WorldsScene, TheFarmIsWorldZeroWithTheIslandBesideItAndAQuestPointerOnTheHud) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <gtest/gtest.h>
 
+#include "tests/support/GameSceneFixture.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,25 +32,9 @@ namespace {
 using M = UpgradeModel;
 
 // The game scene as the game loads it: the upgrade shops, their panel and the settings menu.
-class HouseScene : public ::testing::Test {
+class HouseScene : public GameSceneFixture {
  protected:
-  HouseScene() {
-    Reset();
-    dataDir = std::filesystem::temp_directory_path() / ("pelmora-house-scene-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dataDir);
-    Application::persistentDataPath = dataDir.string();
-    error = SceneLoader::LoadFile(PELMORA_CONTENT_DIR "/scenes/game.json");
-  }
-  ~HouseScene() override {
-    Reset();
-    std::filesystem::remove_all(dataDir);
-  }
-  static void Reset() {
-    GameMaster::ResetStatics();
-    GameController::ResetStatics();
-    WindowManager::ResetStatics();
-    CameraScript::ResetStatics();
-  }
+  HouseScene() : GameSceneFixture("house-scene") {}
   void Start() {
     ASSERT_EQ(error, std::nullopt);
     engine.Frame(1.0f / 60.0f);
@@ -65,9 +51,6 @@ class HouseScene : public ::testing::Test {
     for (float t = 0.0f; t < seconds - 1e-4f; t += 1.0f / 60.0f) engine.Frame(1.0f / 60.0f);
   }
 
-  Engine engine;
-  std::filesystem::path dataDir;
-  std::optional<std::string> error;
   UpgradeButtonPanel* shop = nullptr;
 };
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <gtest/gtest.h>
 
+#include "tests/support/GameSceneFixture.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,32 +27,12 @@
 
 namespace {
 
-class MasterScene : public ::testing::Test {
+class MasterScene : public GameSceneFixture {
  protected:
-  MasterScene() {
-    Reset();
-    dataDir = std::filesystem::temp_directory_path() / ("pelmora-master-scene-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dataDir);
-    Application::persistentDataPath = dataDir.string();
-    error = SceneLoader::LoadFile(PELMORA_CONTENT_DIR "/scenes/game.json");
-  }
-  ~MasterScene() override {
-    Reset();
-    std::filesystem::remove_all(dataDir);
-  }
-  static void Reset() {
-    GameMaster::ResetStatics();
-    GameController::ResetStatics();
-    WindowManager::ResetStatics();
-    CameraScript::ResetStatics();
-  }
+  MasterScene() : GameSceneFixture("master-scene") {}
   MasterPanel* Panel() const { return WindowManager::_instance ? WindowManager::_instance->masterPanel.Get() : nullptr; }
   Node* Player() const { return GameController::_instance->mainPlayer.Get(); }
   void Enter(MasterHouse& house) { house.OnTriggerEnter(*Player()->GetComponent<Collider>()); }
-
-  Engine engine;
-  std::filesystem::path dataDir;
-  std::optional<std::string> error;
 };
 
 TEST_F(MasterScene, TheGameSceneHasAClosedMasterPanelWithFourStylesInRankOrder) {

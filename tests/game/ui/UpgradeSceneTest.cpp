@@ -3,6 +3,8 @@
 #include <string>
 #include <gtest/gtest.h>
 
+#include "tests/support/GameSceneFixture.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,30 +25,10 @@
 
 namespace {
 
-class UpgradeScene : public ::testing::Test {
+class UpgradeScene : public GameSceneFixture {
  protected:
-  UpgradeScene() {
-    Reset();
-    dataDir = std::filesystem::temp_directory_path() / ("pelmora-upgrade-scene-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dataDir);
-    Application::persistentDataPath = dataDir.string();
-    error = SceneLoader::LoadFile(PELMORA_CONTENT_DIR "/scenes/game.json");
-  }
-  ~UpgradeScene() override {
-    Reset();
-    std::filesystem::remove_all(dataDir);
-  }
-  static void Reset() {
-    GameMaster::ResetStatics();
-    GameController::ResetStatics();
-    WindowManager::ResetStatics();
-    CameraScript::ResetStatics();
-  }
+  UpgradeScene() : GameSceneFixture("upgrade-scene") {}
   UpgradePanel* Panel() const { return WindowManager::_instance ? WindowManager::_instance->upgradePanel.Get() : nullptr; }
-
-  Engine engine;
-  std::filesystem::path dataDir;
-  std::optional<std::string> error;
 };
 
 TEST_F(UpgradeScene, TheGameSceneHasAClosedUpgradePanelAndAnUpgradeHouse) {
