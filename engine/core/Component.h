@@ -75,6 +75,7 @@ class Component : public Object {
   bool started = false;
   bool activeAndEnabled = false;  // awoken, enabled and the node active in the hierarchy
   bool destroyQueued = false;
+  bool startQueued = false;
   size_t dispatchIndex[4] = {};  // place in each of the engine's dispatch lists
 };
 

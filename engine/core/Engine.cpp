@@ -132,11 +132,10 @@ void Engine::RunUpdates() {
     waiting.swap(startQueue);
     for (Handle h : waiting) {
       auto* c = static_cast<Component*>(Object::Resolve(h));
-      if (!c || c->started) continue;
-      if (!c->activeAndEnabled) {
-        startQueue.push_back(h);  // starts when it is first active
-        continue;
-      }
+      if (!c) continue;
+      c->startQueued = false;
+      // Deactivated since it was queued: it is queued again when it next becomes active.
+      if (c->started || !c->activeAndEnabled) continue;
       c->started = true;
       c->Start();
     }
@@ -290,7 +289,6 @@ void Engine::Register(Component& component) {
     component.dispatchIndex[l] = lists[l].items.size();
     lists[l].items.push_back(&component);
   }
-  startQueue.push_back(component.GetHandle());
 }
 
 void Engine::Unregister(Component& component) {
@@ -326,6 +324,10 @@ void Engine::ActivateComponent(Component& c) {
   }
   if (c.enabled && !c.activeAndEnabled && !c.destroyQueued && c.node->activeInHierarchy) {
     c.activeAndEnabled = true;
+    if (!c.started && !c.startQueued) {
+      c.startQueued = true;
+      startQueue.push_back(c.GetHandle());
+    }
     c.OnEnable();
   }
 }

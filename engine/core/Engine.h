@@ -89,7 +89,7 @@ class Engine {
   };
   static constexpr int allList = 0, updateList = 1, fixedList = 2, lateList = 3;
   DispatchList lists[4];
-  std::vector<Handle> startQueue;      // registered, not yet started
+  std::vector<Handle> startQueue;      // active and not yet started; templates never enter it
   std::vector<Handle> destroyQueue;
   struct DelayedDestroy {
     Handle target;
