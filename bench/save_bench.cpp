@@ -27,9 +27,8 @@ PlayerData State(int buildings, int cornKinds) {
   return d;
 }
 
-// A typical state: 10 buildings, 3 corn kinds.
-void BM_EncodeTypicalState(benchmark::State& state) {
-  const PlayerData d = State(10, 3);
+// Encodes `d` once per iteration, reporting the size of the result.
+void EncodeEachIteration(benchmark::State& state, const PlayerData& d) {
   size_t bytes = 0;
   for (auto _ : state) {
     auto out = SaveRecordCodec::Encode(d);
@@ -39,6 +38,9 @@ void BM_EncodeTypicalState(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
+
+// A typical state: 10 buildings, 3 corn kinds.
+void BM_EncodeTypicalState(benchmark::State& state) { EncodeEachIteration(state, State(10, 3)); }
 BENCHMARK(BM_EncodeTypicalState);
 
 void BM_DecodeTypicalState(benchmark::State& state) {
@@ -64,17 +66,7 @@ void BM_DurableWriteTypicalState(benchmark::State& state) {
 BENCHMARK(BM_DurableWriteTypicalState)->Unit(benchmark::kMicrosecond);
 
 // 1,000 building entries, and a plain memcpy of the same number of bytes.
-void BM_EncodeThousandBuildings(benchmark::State& state) {
-  const PlayerData d = State(1000, 3);
-  size_t bytes = 0;
-  for (auto _ : state) {
-    auto out = SaveRecordCodec::Encode(d);
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-}
+void BM_EncodeThousandBuildings(benchmark::State& state) { EncodeEachIteration(state, State(1000, 3)); }
 BENCHMARK(BM_EncodeThousandBuildings)->Unit(benchmark::kMicrosecond);
 
 void BM_MemcpyThousandBuildingsBytes(benchmark::State& state) {
