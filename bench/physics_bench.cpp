@@ -36,7 +36,7 @@ struct Field {
 void AddPickup(Field& f, glm::vec3 at, bool resting) {
   Node* pickup = f.engine.CreateNode("Pickup");
   pickup->tag = "collectible";
-  pickup->localPosition = at;
+  pickup->SetLocalPosition(at);
   auto* box = pickup->AddComponent<BoxCollider>();
   box->size = glm::vec3(0.3f);
   box->isTrigger = !resting;
@@ -45,7 +45,7 @@ void AddPickup(Field& f, glm::vec3 at, bool resting) {
 
 void AddMover(Field& f) {
   Node* mover = f.engine.CreateNode("Mover");
-  mover->localPosition = {Random::Range(-f.halfSide, f.halfSide), 0.5f, Random::Range(-f.halfSide, f.halfSide)};
+  mover->SetLocalPosition({Random::Range(-f.halfSide, f.halfSide), 0.5f, Random::Range(-f.halfSide, f.halfSide)});
   auto* reach = mover->AddComponent<SphereCollider>();
   reach->radius = 1.5f;
   reach->isTrigger = true;
@@ -66,8 +66,8 @@ void Build(Field& f, int pickups, bool resting) {
   f.halfSide = side * 0.5f;
   Node* ground = f.engine.CreateNode("Ground");
   ground->tag = "ground";
-  ground->localPosition = {0, -0.5f, 0};
-  ground->localScale = {side + 10.0f, 1.0f, side + 10.0f};
+  ground->SetLocalPosition({0, -0.5f, 0});
+  ground->SetLocalScale({side + 10.0f, 1.0f, side + 10.0f});
   ground->AddComponent<BoxCollider>();
   for (int i = 0; i < pickups; ++i)
     AddPickup(f, {float(i % side) - f.halfSide, 0.15f, float(i / side) - f.halfSide}, resting);

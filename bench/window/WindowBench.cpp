@@ -60,8 +60,8 @@ void StrewPickups(Engine& engine, int count) {
   corn.color = {1.0f, 0.85f, 0.2f, 1.0f};
   for (int i = 0; i < count; ++i) {
     Node* n = engine.CreateNode("Pickup");
-    n->localPosition = {float(i % 100) * 0.17f - 8.5f, 0.15f, float(i / 100) * 0.17f - 8.5f};
-    n->localScale = glm::vec3(0.22f);
+    n->SetLocalPosition({float(i % 100) * 0.17f - 8.5f, 0.15f, float(i / 100) * 0.17f - 8.5f});
+    n->SetLocalScale(glm::vec3(0.22f));
     auto* r = n->AddComponent<MeshRenderer>();
     r->material = &corn;
   }

@@ -16,15 +16,15 @@ namespace {
 void SetProperty(Node& node, TransformTrack::Property property, const glm::vec3& value, float weight) {
   switch (property) {
     case TransformTrack::Property::position:
-      node.localPosition = weight >= 1.0f ? value : glm::mix(node.localPosition, value, weight);
+      node.SetLocalPosition(weight >= 1.0f ? value : glm::mix(node.LocalPosition(), value, weight));
       break;
     case TransformTrack::Property::rotation: {
       const glm::quat q = Mathf::FromEuler(value);
-      node.localRotation = weight >= 1.0f ? q : Mathf::Slerp(node.localRotation, q, weight);
+      node.SetLocalRotation(weight >= 1.0f ? q : Mathf::Slerp(node.LocalRotation(), q, weight));
       break;
     }
     case TransformTrack::Property::scale:
-      node.localScale = weight >= 1.0f ? value : glm::mix(node.localScale, value, weight);
+      node.SetLocalScale(weight >= 1.0f ? value : glm::mix(node.LocalScale(), value, weight));
       break;
   }
 }

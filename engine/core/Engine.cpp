@@ -173,9 +173,9 @@ Node* Engine::Instantiate(const Node& original, Node* parent) {
     Node* to = CreateNode(from.name, &into);
     to->tag = from.tag;
     to->activeSelf = from.activeSelf;
-    to->localPosition = from.localPosition;
-    to->localRotation = from.localRotation;
-    to->localScale = from.localScale;
+    to->SetLocalPosition(from.LocalPosition());
+    to->SetLocalRotation(from.LocalRotation());
+    to->SetLocalScale(from.LocalScale());
     map.Add(from, *to);
     for (const auto& c : from.components) {
       if (c->destroyQueued) continue;

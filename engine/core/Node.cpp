@@ -2,12 +2,21 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
+
+namespace {
+// Bitwise, so that writing -0 over 0 (or a NaN) still lands exactly as before.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
 
 Node::Node(std::string nodeName) : name(std::move(nodeName)) {}
 
@@ -67,8 +76,9 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const glm::vec3 parentScale = parent->LossyScale();
-    localScale = worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) * glm::sign(parentScale);
+    SetLocalScale(worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) * glm::sign(parentScale));
   }
+  PoseChanged();
   RefreshActivation(parent->activeInHierarchy);
 }
 
@@ -143,6 +153,26 @@ void Node::RefreshActivation(bool parentActive) {
   for (size_t i = 0; i < children.size(); ++i) children[i]->RefreshActivation(activeInHierarchy);
 }
 
+void Node::SetLocalPosition(const glm::vec3& value) {
+  if (SameBits(value, localPosition)) return;
+  localPosition = value;
+  PoseChanged();
+}
+
+void Node::SetLocalRotation(const glm::quat& value) {
+  if (SameBits(value, localRotation)) return;
+  localRotation = value;
+  PoseChanged();
+}
+
+void Node::SetLocalScale(const glm::vec3& value) {
+  if (SameBits(value, localScale)) return;
+  localScale = value;
+  PoseChanged();
+}
+
+void Node::PoseChanged() { ++poseGeneration; }
+
 glm::mat4 Node::LocalMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
   m *= glm::mat4_cast(localRotation);
@@ -160,7 +190,7 @@ glm::vec3 Node::Position() const {
 }
 
 void Node::SetPosition(const glm::vec3& world) {
-  localPosition = parent ? parent->InverseTransformPoint(world) : world;
+  SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
 }
 
 glm::quat Node::Rotation() const {
@@ -169,13 +199,13 @@ glm::quat Node::Rotation() const {
 }
 
 void Node::SetRotation(const glm::quat& world) {
-  localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * world) : world;
+  SetLocalRotation(parent ? glm::normalize(glm::inverse(parent->Rotation()) * world) : world);
 }
 
 glm::vec3 Node::EulerAngles() const { return Mathf::ToEuler(Rotation()); }
 void Node::SetEulerAngles(const glm::vec3& degrees) { SetRotation(Mathf::FromEuler(degrees)); }
 glm::vec3 Node::LocalEulerAngles() const { return Mathf::ToEuler(localRotation); }
-void Node::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = Mathf::FromEuler(degrees); }
+void Node::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(Mathf::FromEuler(degrees)); }
 
 glm::vec3 Node::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
 

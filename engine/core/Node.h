@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,9 +24,16 @@ class Node : public Object {
 
   std::string name;
   std::string tag = "Untagged";
-  glm::vec3 localPosition{0.0f};
-  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 localScale{1.0f};
+
+  // Local pose. The setters return early on an unchanged value; a change bumps the pose
+  // generation, which is how physics and the UI learn that something moved.
+  const glm::vec3& LocalPosition() const { return localPosition; }
+  void SetLocalPosition(const glm::vec3& value);
+  const glm::quat& LocalRotation() const { return localRotation; }
+  void SetLocalRotation(const glm::quat& value);
+  const glm::vec3& LocalScale() const { return localScale; }
+  void SetLocalScale(const glm::vec3& value);
+  uint64_t PoseGeneration() const { return poseGeneration; }  // bumps on every change of local pose or parent
 
   // Hierarchy.
   Node* GetParent() const { return parent; }
@@ -126,6 +134,12 @@ class Node : public Object {
   void Attach(std::unique_ptr<Component> component);
   void RefreshActivation(bool parentActive);
 
+  void PoseChanged();
+
+  glm::vec3 localPosition{0.0f};
+  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale{1.0f};
+  uint64_t poseGeneration = 0;
   Node* parent = nullptr;
   std::vector<std::unique_ptr<Node>> children;
   std::vector<std::unique_ptr<Component>> components;

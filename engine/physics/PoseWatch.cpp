@@ -11,7 +11,7 @@ void PoseWatch::Capture(const Node& node) {
       tooDeep = true;
       return;
     }
-    links[depth++] = {n, n->localPosition, n->localRotation, n->localScale};
+    links[depth++] = {n, n->LocalPosition(), n->LocalRotation(), n->LocalScale()};
   }
 }
 
@@ -20,8 +20,8 @@ bool PoseWatch::Changed(const Node& node) const {
   const Node* n = &node;
   for (int i = 0; i < depth; ++i, n = n->GetParent()) {
     const Link& link = links[size_t(i)];
-    if (n != link.node || n->localPosition != link.position || n->localRotation != link.rotation ||
-        n->localScale != link.scale)
+    if (n != link.node || n->LocalPosition() != link.position || n->LocalRotation() != link.rotation ||
+        n->LocalScale() != link.scale)
       return true;
   }
   return n == nullptr || n->GetParent() != nullptr;

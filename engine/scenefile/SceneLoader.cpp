@@ -192,9 +192,9 @@ void Builder::ApplyNodeFields(const json& def, Node& node) {
       if (key == "name") node.name = JsonValues::ToString(value);
       else if (key == "tag") node.tag = JsonValues::ToString(value);
       else if (key == "active") node.SetActive(JsonValues::ToBool(value));
-      else if (key == "position") node.localPosition = JsonValues::ToVec3(value);
-      else if (key == "rotation") node.localRotation = Mathf::FromEuler(JsonValues::ToVec3(value));
-      else if (key == "scale") node.localScale = JsonValues::ToVec3(value);
+      else if (key == "position") node.SetLocalPosition(JsonValues::ToVec3(value));
+      else if (key == "rotation") node.SetLocalRotation(Mathf::FromEuler(JsonValues::ToVec3(value)));
+      else if (key == "scale") node.SetLocalScale(JsonValues::ToVec3(value));
     }
   } catch (const JsonValues::TypeError& e) {
     throw SceneError(ctx.Describe("", e.what()));

@@ -16,8 +16,8 @@ glm::vec4 Pack(float v) { return glm::vec4(v, 0.0f, 0.0f, 0.0f); }
 
 // The node properties need no captures, so their function objects never allocate.
 TweenProperty LocalPosition() {
-  return {[](Object& o) { return Pack(AsNode(o).localPosition); },
-          [](Object& o, const glm::vec4& v) { AsNode(o).localPosition = glm::vec3(v); }};
+  return {[](Object& o) { return Pack(AsNode(o).LocalPosition()); },
+          [](Object& o, const glm::vec4& v) { AsNode(o).SetLocalPosition(glm::vec3(v)); }};
 }
 
 TweenProperty WorldPosition() {
@@ -36,8 +36,8 @@ TweenProperty WorldAngles() {
 }
 
 TweenProperty LocalScale() {
-  return {[](Object& o) { return Pack(AsNode(o).localScale); },
-          [](Object& o, const glm::vec4& v) { AsNode(o).localScale = glm::vec3(v); }};
+  return {[](Object& o) { return Pack(AsNode(o).LocalScale()); },
+          [](Object& o, const glm::vec4& v) { AsNode(o).SetLocalScale(glm::vec3(v)); }};
 }
 
 }  // namespace

@@ -38,5 +38,5 @@ void Canvas::Refresh() {
   }
   node->SetPosition({Screen::width * 0.5f, Screen::height * 0.5f, 0.0f});
   node->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-  node->localScale = glm::vec3(scaleFactor);
+  node->SetLocalScale(glm::vec3(scaleFactor));
 }

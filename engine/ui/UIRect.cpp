@@ -34,14 +34,14 @@ void UIRect::Resolve() {
   size = parent.size * (anchorMax - anchorMin) + sizeDelta;
   const glm::vec2 parentMin = -parent.pivot * parent.size;
   const glm::vec2 reference = parentMin + parent.size * (anchorMin + (anchorMax - anchorMin) * pivot);
-  const glm::vec2 local(node->localPosition);
+  const glm::vec2 local(node->LocalPosition());
   if (placed && local != placedAt) {
     anchoredPosition = local - reference;  // moved by someone else: follow the node
   } else {
-    node->localPosition.x = reference.x + anchoredPosition.x;
-    node->localPosition.y = reference.y + anchoredPosition.y;
+    const glm::vec3& at = node->LocalPosition();
+    node->SetLocalPosition({reference.x + anchoredPosition.x, reference.y + anchoredPosition.y, at.z});
   }
-  placedAt = glm::vec2(node->localPosition);
+  placedAt = glm::vec2(node->LocalPosition());
   placed = true;
 }
 

@@ -73,7 +73,7 @@ Collectibles* AIBuilding::GetCorn() {
   auto* corn = top->GetComponent<Collectibles>();
   if (corn) {
     top->SetParent(node, false);
-    top->localPosition = handOverPoint;
+    top->SetLocalPosition(handOverPoint);
   }
   return corn;
 }

@@ -68,7 +68,7 @@ void AIMovement::FixedUpdate() {
   if (box) box->SetPosition(&cornTransforms);
   punching = std::any_of(corns.begin(), corns.end(), [](const Ref<CornScript>& c) { return static_cast<bool>(c); });
   SetLayerWeight(punchLayer, punching ? 1.0f : 0.0f);
-  if (magent) magent->localScale = glm::vec3(punching ? 1.6f : 0.5f);
+  if (magent) magent->SetLocalScale(glm::vec3(punching ? 1.6f : 0.5f));
   if (target) Walk(dt);
   else tmpSpeed = 0.0f;
   if (anim) anim->SetFloat(speedParameter, tmpSpeed / GetSpeed());

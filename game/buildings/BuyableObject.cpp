@@ -28,7 +28,7 @@ std::string BuyableObject::SaveKey(const std::string& baseName, float x, float z
 // priced object, so two objects sharing a key share their progress.
 void BuyableObject::Awake() {
   startCoinToOpen = coinToOpen;
-  buildingName = SaveKey(buildingName, node->localPosition.x, node->localPosition.z);
+  buildingName = SaveKey(buildingName, node->LocalPosition().x, node->LocalPosition().z);
   auto& saved = GameMaster::buildings;
   if (saved.find(buildingName) == saved.end() && startCoinToOpen > 0) saved.Add(buildingName, startCoinToOpen);
   int stored = 0;

@@ -35,7 +35,7 @@ void Buyable_Ground::GrowCornPlots() {
     const int k = Random::Range(0, static_cast<int>(cornPoses.size()));
     const float dx = Random::Range(-0.5f, 0.5f);
     const float dz = Random::Range(-0.5f, 0.5f);
-    plot->localPosition = cornPoses[static_cast<size_t>(k)] + glm::vec3(dx, 0.0f, dz);
+    plot->SetLocalPosition(cornPoses[static_cast<size_t>(k)] + glm::vec3(dx, 0.0f, dz));
     cornPoses.erase(cornPoses.begin() + k);
   }
 }

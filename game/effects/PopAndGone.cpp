@@ -11,7 +11,7 @@ const glm::vec3 goneScale{0.0f, 0.0f, 1.0f};
 }
 
 void PopAndGone::OnEnable() {
-  node->localScale = goneScale;
+  node->SetLocalScale(goneScale);
   StartRoutine(this, "PopRoutine", PopRoutine());
 }
 

@@ -7,6 +7,6 @@ PEL_REGISTER_COMPONENT(PopMove);
 
 void PopMove::OnEnable() {
   Tween::Kill(node);
-  node->localPosition = startPos;
+  node->SetLocalPosition(startPos);
   Tween::MoveLocal(node, endPos, time).SetDelay(delay).SetEase(ease);
 }

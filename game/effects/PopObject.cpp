@@ -7,6 +7,6 @@ PEL_REGISTER_COMPONENT(PopObject);
 
 void PopObject::OnEnable() {
   Tween::Kill(node);
-  node->localScale = startScale;
+  node->SetLocalScale(startScale);
   Tween::Scale(node, endScale, time).SetDelay(delay).SetEase(ease);
 }

@@ -12,5 +12,5 @@ void Rotator::Update() {
   const float length = glm::length(axis);
   if (length < 1e-6f) return;
   const glm::quat step = glm::angleAxis(glm::radians(speed * Time::deltaTime), axis / length);
-  node->localRotation = glm::normalize(node->localRotation * step);
+  node->SetLocalRotation(glm::normalize(node->LocalRotation() * step));
 }

@@ -8,5 +8,5 @@ PEL_REGISTER_COMPONENT(SineMovement);
 void SineMovement::Update() {
   glm::vec3 s = glm::sin(Time::time * posSpeed);
   if (isABS) s = glm::abs(s);
-  node->localPosition = startPos + posAxis * s;
+  node->SetLocalPosition(startPos + posAxis * s);
 }

@@ -11,5 +11,5 @@ PEL_REGISTER_COMPONENT(SineRotate);
 void SineRotate::Update() {
   glm::vec3 s = glm::sin(Time::time * rotSpeed);
   if (abs) s = glm::abs(s);
-  node->localRotation = Mathf::FromEuler(startRot + rotAxis * s);
+  node->SetLocalRotation(Mathf::FromEuler(startRot + rotAxis * s));
 }

@@ -66,7 +66,7 @@ void CartScript::FixedUpdate() {
   if (rb) rb->velocity = node->Forward() * tmpSpeed;
   if (anim) anim->Play(tmpSpeed < walkingFrom ? "Idle" : "Walking");
   for (const Ref<Node>& wheel : tiers)
-    if (wheel) wheel->localRotation = wheel->localRotation * glm::angleAxis(glm::radians(tmpSpeed), glm::vec3(1, 0, 0));
+    if (wheel) wheel->SetLocalRotation(wheel->LocalRotation() * glm::angleAxis(glm::radians(tmpSpeed), glm::vec3(1, 0, 0)));
 }
 
 void CartScript::Drive(float dt) {
@@ -106,7 +106,7 @@ void CartScript::Turn(float dt) {
 
 void CartScript::LateUpdate() {
   const float yaw = node->LocalEulerAngles().y;
-  node->localRotation = Mathf::FromEuler(glm::vec3(0.0f, yaw, 0.0f));
+  node->SetLocalRotation(Mathf::FromEuler(glm::vec3(0.0f, yaw, 0.0f)));
 }
 
 void CartScript::NextTarget() {
@@ -140,7 +140,7 @@ void CartScript::Default() {
   readyToGo = false;
   backToHouse = false;
   tmpSpeed = 0.0f;
-  if (!positions.empty() && positions[0]) node->localRotation = positions[0]->localRotation;
+  if (!positions.empty() && positions[0]) node->SetLocalRotation(positions[0]->LocalRotation());
 }
 
 void CartScript::SellAll() {

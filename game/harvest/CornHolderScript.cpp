@@ -17,7 +17,7 @@ void CornHolderScript::Set() {
   if (ruinedHolder) ruinedHolder->SetActive(false);
   if (!cornPrefab || !cornHolder) return;
   Node* plant = Instantiate(cornPrefab.Get(), cornHolder.Get());
-  plant->localPosition = glm::vec3(0.0f);
+  plant->SetLocalPosition(glm::vec3(0.0f));
   currentCorn = plant->GetComponent<CornScript>();
   if (currentCorn) {
     currentCorn->Set(cornNumber, first);  // the very first plant stands at once

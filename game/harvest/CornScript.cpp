@@ -39,10 +39,10 @@ void CornScript::Set(int _matNum, bool _scale) {
   cornMatNum = _matNum;
   if (rotateBody) {
     rotateBody->SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, static_cast<float>(Random::Range(0, 360))));
-    rotBodyScale = rotateBody->localScale;
+    rotBodyScale = rotateBody->LocalScale();
   }
   if (_scale) {
-    node->localScale = glm::vec3(1.0f, 1.0f, 0.0f);
+    node->SetLocalScale(glm::vec3(1.0f, 1.0f, 0.0f));
     Tween::Scale(node, glm::vec3(1.0f), 1.0f).SetEase(Ease::outElastic);
   }
   const int count = static_cast<int>(seeds.size());
@@ -61,14 +61,14 @@ void CornScript::Start() {
 void CornScript::Wobble() {
   if (rotateBody) {
     Tween::Kill(rotateBody.Get());
-    rotateBody->localScale = rotBodyScale;
+    rotateBody->SetLocalScale(rotBodyScale);
     const glm::vec3 squashed = rotBodyScale - glm::vec3(0.0f, 0.0f, 0.6f);
     Tween::Scale(rotateBody.Get(), squashed, 1.0f).SetEase(Ease::punch);
   }
   for (const Ref<Node>& l : leaf) {
     if (!l) continue;
     Tween::Kill(l.Get());
-    l->localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    l->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     Tween::RotateLocal(l.Get(), glm::vec3(-60.0f, 0.0f, 0.0f), 1.0f).SetEase(Ease::punch);
   }
 }
@@ -111,7 +111,7 @@ void CornScript::Complete(bool _player) {
   for (const Ref<Node>& l : leaf) {
     if (!l) continue;
     Tween::Kill(l.Get());
-    l->localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    l->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     Tween::RotateLocal(l.Get(), glm::vec3(30.0f, 0.0f, 0.0f), 0.4f).SetEase(Ease::inBack);
   }
   if (cornHolder) cornHolder->DestroyCorn();

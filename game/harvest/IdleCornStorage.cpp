@@ -57,7 +57,7 @@ void IdleCornStorage::Produce() {
   if (auto* box = piece->GetComponent<BoxCollider>()) box->SetEnabled(false);
   if (auto* corn = piece->GetComponent<Collectibles>()) corn->Collected();
   piece->SetParent(holder ? holder.Get() : node, false);
-  piece->localPosition = storedPlace;
+  piece->SetLocalPosition(storedPlace);
   corns.push_back(piece);
   count = static_cast<int>(corns.size());
   piece->SetActive(false);

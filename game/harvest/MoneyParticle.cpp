@@ -10,13 +10,13 @@ void MoneyParticle::Set(const std::string& _txt) {
   if (txt) txt->text = _txt;
   if (holder) {
     Tween::Kill(holder.Get());
-    holder->localPosition = glm::vec3(0.0f);
+    holder->SetLocalPosition(glm::vec3(0.0f));
     Tween::MoveLocal(holder.Get(), glm::vec3(0.0f, 3.0f, 0.0f), 0.3f).SetEase(Ease::outSine);
   }
   if (txt) {
     Node* label = txt->node;
     Tween::Kill(label);
-    label->localScale = glm::vec3(0.0f);
+    label->SetLocalScale(glm::vec3(0.0f));
     Tween::Scale(label, glm::vec3(1.0f), 1.0f).SetEase(Ease::outElastic);
   }
   StopRoutine(this, "TextHide");

@@ -62,8 +62,8 @@ Node* ParticleManager::CreateCollectible(Node* _trans, int _num) {
   // The seed itself becomes the pickup's visible body.
   _trans->SetParent(pickup, true);
   _trans->SetLocalEulerAngles(glm::vec3(180.0f, 0.0f, 0.0f));
-  _trans->localPosition = glm::vec3(0.0f);
-  const float x = _trans->localScale.x;
+  _trans->SetLocalPosition(glm::vec3(0.0f));
+  const float x = _trans->LocalScale().x;
   if (x < 2.0f) Tween::Scale(_trans, glm::vec3(x + 0.3f), 1.0f).SetEase(Ease::outElastic);
   return pickup;
 }
@@ -83,7 +83,7 @@ void ParticleManager::BunchOfDeposite(Node* _start, Node* _end, int _count, bool
     money->SetEulerAngles(glm::vec3(p, q, r));
     auto* flight = money->GetComponent<ParticleObject>();
     if (_withDelay) {
-      money->localScale = glm::vec3(0.1f);
+      money->SetLocalScale(glm::vec3(0.1f));
       Tween::Scale(money, glm::vec3(1.0f), 1.0f).SetEase(Ease::outElastic).SetDelay(Random::Range(0.0f, 0.2f));
       if (flight) flight->GoToPosDelay(_end);
     } else if (flight) {

@@ -54,6 +54,6 @@ void ParticleObject::Update() {
   const glm::vec3 goal = endTarget->Position();
   Approach(goal, dt);
   const float remaining = glm::distance(node->Position(), goal);
-  node->localScale = glm::vec3(std::min(1.0f, remaining));
+  node->SetLocalScale(glm::vec3(std::min(1.0f, remaining)));
   if (remaining < 0.5f) Destroy(node);
 }

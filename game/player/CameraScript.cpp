@@ -43,7 +43,7 @@ void CameraScript::Start() {
   const int a = static_cast<int>(std::floor(aspect * 1000.0f));
   if (a < tallBelow) {
     xPos = tallZoom;
-    if (zoom) zoom->localPosition = tallZoom;
+    if (zoom) zoom->SetLocalPosition(tallZoom);
     if (menuTop) menuTop->SetAnchoredPosition({0.0f, -50.0f});
     if (bottom) bottom->SetAnchoredPosition({0.0f, 50.0f});
   } else if (a > wideAbove) {

@@ -43,14 +43,14 @@ glm::vec3 Grid3D::SlotPosition(int _k, int _count) const {
 
 void Grid3D::Glide(Node& item, const glm::vec3& target) const {
   const float t = std::min(1.0f, 10.0f * Time::deltaTime);
-  item.localPosition += (target - item.localPosition) * t;
+  item.SetLocalPosition(item.LocalPosition() + (target - item.LocalPosition()) * t);
 }
 
 void Grid3D::HideItems(const std::vector<Ref<Node>>& source, int from, int to, bool deactivate) const {
   for (int i = from; i < to; ++i) {
     Node* item = source[static_cast<size_t>(i)].Get();
     if (!item) continue;
-    item->localPosition = glm::vec3(0.0f);
+    item->SetLocalPosition(glm::vec3(0.0f));
     if (deactivate) item->SetActive(false);
   }
 }
@@ -69,7 +69,7 @@ void Grid3D::SetPosition() {
     if (!item) continue;  // destroyed items give up their slot
     item->SetActive(true);
     Glide(*item, SlotPosition(k++, count));
-    item->localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    item->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   }
 }
 

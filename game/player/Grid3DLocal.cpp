@@ -14,6 +14,6 @@ void Grid3DLocal::SetPosition(const std::vector<Ref<Node>>* _objList) {
     if (!item) continue;
     item->SetActive(true);
     Glide(*item, SlotPosition(k++, count));
-    item->localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    item->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   }
 }

@@ -141,7 +141,7 @@ void PlayerMovement::SetCornCount(bool _add) {
   Text& label = *windows->cornTxt;
   label.text = AbbrevationUtility::AbbreviateNumber(static_cast<int>(cornTransforms.size()));
   Tween::Kill(label.node);
-  label.node->localScale = glm::vec3(1.0f);
+  label.node->SetLocalScale(glm::vec3(1.0f));
   Tween::Scale(label.node, glm::vec3(_add ? 1.3f : 0.7f), 1.0f).SetEase(Ease::punch);
 }
 

@@ -105,7 +105,7 @@ void GameController::RefreshMoneyText(bool punch) {
   text.text = "$" + AbbrevationUtility::AbbreviateNumber(static_cast<float>(GameMaster::money));
   if (!punch) return;
   Tween::Kill(text.node);
-  text.node->localScale = glm::vec3(1.0f);
+  text.node->SetLocalScale(glm::vec3(1.0f));
   Tween::Scale(text.node, 1.2f, 1.0f).SetEase(Ease::punch);
 }
 

@@ -47,7 +47,7 @@ void UpgradeButton::BuyLine() {
   panel->UpgradeLine(model);
   if (levelHolder) {
     Tween::Kill(levelHolder.Get());
-    levelHolder->localScale = glm::vec3(1.0f);
+    levelHolder->SetLocalScale(glm::vec3(1.0f));
     Tween::Scale(levelHolder.Get(), glm::vec3(1.0f, 0.5f, 1.0f), 1.0f).SetEase(Ease::punch);
   }
   PunchHouse();

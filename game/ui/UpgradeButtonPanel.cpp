@@ -65,7 +65,7 @@ void UpgradeButtonPanel::PunchHouse() {
   if (!current || !current->house) return;
   Node* house = current->house.Get();
   Tween::Kill(house);
-  house->localScale = glm::vec3(1.0f);
+  house->SetLocalScale(glm::vec3(1.0f));
   Tween::Scale(house, glm::vec3(1.0f, 1.0f, 0.6f), 1.0f).SetEase(Ease::punch);
 }
 

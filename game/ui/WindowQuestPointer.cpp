@@ -57,7 +57,7 @@ bool WindowQuestPointer::PlacePointer(float margin) {
   SetPointerShown(offScreen);
   if (!offScreen || !pointerRectTransformChild) return true;
   Node* arrow = pointerRectTransformChild->node;
-  arrow->localPosition = glm::vec3(0.1f * w + 450.0f, 0.0f, 0.0f);
+  arrow->SetLocalPosition(glm::vec3(0.1f * w + 450.0f, 0.0f, 0.0f));
   const glm::vec3 p = arrow->Position();
   float x = p.x <= margin ? margin : p.x;
   if (x >= w - margin) x = w - margin;

@@ -11,8 +11,8 @@ class SceneCollectorTest : public ::testing::Test {
  protected:
   Node* Add(const std::string& mesh, glm::vec3 position, glm::vec3 scale, bool ground = false, bool shadow = false) {
     Node* n = engine.CreateNode(mesh);
-    n->localPosition = position;
-    n->localScale = scale;
+    n->SetLocalPosition(position);
+    n->SetLocalScale(scale);
     auto* r = n->AddComponent<MeshRenderer>();
     r->mesh = mesh;
     r->castShadow = shadow;

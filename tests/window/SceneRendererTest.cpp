@@ -147,7 +147,7 @@ TEST_F(SceneRendererTest, WorldLabelsAreDrawnWhereTheirNodeIs) {
   AddMesh("box", {0, -0.5f, 0}, {60, 1, 60}, {0.1f, 0.1f, 0.1f, 1.0f});
   const glm::vec3 dark = Centre(Render());
   Node* node = engine->CreateNode("Label");
-  node->localPosition = {0, 0.5f, 0};
+  node->SetLocalPosition({0, 0.5f, 0});
   auto* label = node->AddComponent<WorldText>();
   label->text = "O";
   label->fontSize = 8.0f;

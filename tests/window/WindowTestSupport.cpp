@@ -34,8 +34,8 @@ void WindowTest::TearDown() {
 
 Node* WindowTest::AddMesh(const std::string& mesh, glm::vec3 position, glm::vec3 scale, glm::vec4 color, Node* parent) {
   Node* n = engine->CreateNode(mesh, parent);
-  n->localPosition = position;
-  n->localScale = scale;
+  n->SetLocalPosition(position);
+  n->SetLocalScale(scale);
   auto* r = n->AddComponent<MeshRenderer>();
   r->mesh = mesh;
   r->color = color;
@@ -44,8 +44,8 @@ Node* WindowTest::AddMesh(const std::string& mesh, glm::vec3 position, glm::vec3
 
 Node* WindowTest::AddCamera(glm::vec3 position, glm::vec3 euler, glm::vec4 background) {
   Node* n = engine->CreateNode("Camera");
-  n->localPosition = position;
-  n->localRotation = Mathf::FromEuler(euler);
+  n->SetLocalPosition(position);
+  n->SetLocalRotation(Mathf::FromEuler(euler));
   n->AddComponent<Camera>()->backgroundColor = background;
   return n;
 }

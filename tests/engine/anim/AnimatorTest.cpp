@@ -233,11 +233,11 @@ TEST_F(PlayerAnimatorTest, TheSpeedParameterBlendsIdleAndWalkAndTheHeavierClipFi
   };
   // Idle has no arm track, so the arm takes Walk's scale by Walk's share of the blend.
   for (const Case c : {Case{0.0f, 0.0f, 1.0f}, Case{0.25f, 0.5f, 1.5f}, Case{1.0f, 2.0f, 3.0f}, Case{4.0f, 2.0f, 3.0f}}) {
-    arm->localScale = glm::vec3(1.0f);
+    arm->SetLocalScale(glm::vec3(1.0f));
     animator->SetFloat("Speed", c.speed);
     RunFrames({0.01f});
-    EXPECT_NEAR(body->localPosition.y, c.bodyY, 1e-5f) << "Speed " << c.speed;
-    EXPECT_NEAR(arm->localScale.x, c.armScale, 1e-5f) << "Speed " << c.speed;
+    EXPECT_NEAR(body->LocalPosition().y, c.bodyY, 1e-5f) << "Speed " << c.speed;
+    EXPECT_NEAR(arm->LocalScale().x, c.armScale, 1e-5f) << "Speed " << c.speed;
   }
   AnimEventProbe::log.clear();
   animator->SetFloat("Speed", 0.8f);  // Walk weighs most; one pass now lasts 0.6 s
@@ -251,7 +251,7 @@ TEST_F(PlayerAnimatorTest, TracksInterpolateKeysAndUpperLayersMixByWeight) {
   RunFrames({0.125f});  // a quarter of the punch: 22.5 degrees of yaw
   EXPECT_NEAR(arm->LocalEulerAngles().y, 22.5f, 1e-3f);
   animator->SetLayerWeight(1, 0.5f);
-  arm->localRotation = glm::quat(1, 0, 0, 0);
+  arm->SetLocalRotation(glm::quat(1, 0, 0, 0));
   RunFrames({0.125f});  // halfway (45 degrees) at half weight over the rest pose
   EXPECT_NEAR(arm->LocalEulerAngles().y, 22.5f, 1e-3f);
 }
@@ -264,8 +264,8 @@ TEST_F(PlayerAnimatorTest, ACloneAnimatesItsOwnNodesWithTheSameController) {
   Animator* cloned = clone->GetComponent<Animator>();
   cloned->SetFloat("Speed", 1.0f);
   RunFrames({0.1f});
-  EXPECT_FLOAT_EQ(clone->Find("Body/Arm")->localScale.x, 3.0f);
-  EXPECT_FLOAT_EQ(tplArm->localScale.x, 1.0f);
+  EXPECT_FLOAT_EQ(clone->Find("Body/Arm")->LocalScale().x, 3.0f);
+  EXPECT_FLOAT_EQ(tplArm->LocalScale().x, 1.0f);
   EXPECT_EQ(cloned->GetController(), tpl->GetComponent<Animator>()->GetController()) << "shared, not copied";
 }
 

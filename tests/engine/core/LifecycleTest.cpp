@@ -155,9 +155,9 @@ TEST_F(LifecycleTest, CloneRemapsReferencesInsideTheTemplateAndKeepsOutsideOnes)
 
 TEST_F(LifecycleTest, InstantiatePlacesTheCloneUnderTheParentWithTheTemplateLocalTransform) {
   Node* tpl = engine.CreateNode("T", &engine.TemplateRoot());
-  tpl->localPosition = {1, 2, 3};
+  tpl->SetLocalPosition({1, 2, 3});
   Node* parent = engine.CreateNode("p");
-  parent->localPosition = {10, 0, 0};
+  parent->SetLocalPosition({10, 0, 0});
   Node* clone = Instantiate(tpl, parent);
   EXPECT_EQ(clone->GetParent(), parent);
   EXPECT_EQ(clone->Position(), glm::vec3(11, 2, 3));

@@ -35,19 +35,19 @@ TEST(Transform, LookRotationTurnsForwardOntoTheDirection) {
 TEST(Transform, SetParentKeepsTheWorldPlacementWhenAsked) {
   Engine engine;
   Node* parent = engine.CreateNode("p");
-  parent->localPosition = {5, 0, 0};
+  parent->SetLocalPosition({5, 0, 0});
   parent->SetLocalEulerAngles({0, 90, 0});
-  parent->localScale = glm::vec3(2);
+  parent->SetLocalScale(glm::vec3(2));
   Node* a = engine.CreateNode("a");
-  a->localPosition = {1, 2, 3};
+  a->SetLocalPosition({1, 2, 3});
   Node* b = engine.CreateNode("b");
-  b->localPosition = {1, 2, 3};
+  b->SetLocalPosition({1, 2, 3});
 
   a->SetParent(parent, true);
   ExpectNear(a->Position(), {1, 2, 3});
   ExpectNear(a->LossyScale(), {1, 1, 1});
   b->SetParent(parent, false);
-  ExpectNear(b->localPosition, {1, 2, 3});
+  ExpectNear(b->LocalPosition(), {1, 2, 3});
   ExpectNear(b->Position(), parent->TransformPoint({1, 2, 3}));
   ExpectNear(b->Position(), {5 + 2 * 3, 4, -2});
 }

@@ -12,7 +12,7 @@ class ParticleBurstTest : public ::testing::Test {
   void SetUp() override {
     Random::InitState(7);
     node = engine.CreateNode("Burst");
-    node->localPosition = {1, 2, 3};
+    node->SetLocalPosition({1, 2, 3});
     burst = node->AddComponent<ParticleBurst>();
     burst->count = 20;
     burst->lifetime = 1.0f;

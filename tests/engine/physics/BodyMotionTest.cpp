@@ -187,12 +187,12 @@ TEST_F(BodyMotionTest, ImpulseChangesVelocityByItsSizeOverTheMass) {
 TEST_F(BodyMotionTest, KinematicBoneLetGoFallsWithTheForceItWasGiven) {
   Ground(engine);
   Node* character = engine.CreateNode("Character");
-  character->localPosition = {0, 1, 0};
+  character->SetLocalPosition({0, 1, 0});
   Node* head = Box(engine, "Head", {0, 1, 0}, {0.3f, 0.3f, 0.3f}, false, character);
   auto* collider = head->GetComponent<BoxCollider>();
   collider->SetEnabled(false);
   Rigidbody* bone = Body(head, true);
-  character->localPosition.x = 2.0f;  // the animation carries the kinematic bone along
+  character->SetLocalPosition({2.0f, character->LocalPosition().y, character->LocalPosition().z});  // the animation carries the kinematic bone along
   Steps(engine, 5);
   EXPECT_EQ(head->Position(), glm::vec3(2, 2, 0));
 
@@ -256,7 +256,7 @@ TEST_F(BodyMotionTest, LandedPickupBecomesAVolumeThePlayerWalksInto) {
   EXPECT_EQ(PhysicsWorld::Get()->BodyCount(), 0);
 
   Node* player = engine.CreateNode("Player");
-  player->localPosition = {-4, 0.5f, 0};
+  player->SetLocalPosition({-4, 0.5f, 0});
   Body(player, true)->velocity = {4, 0, 0};
   Box(engine, "Reach", {0, 0, 0}, {1, 1, 1}, true, player);
   Log(player, "player");

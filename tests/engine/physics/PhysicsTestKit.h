@@ -50,7 +50,7 @@ constexpr float step = 0.02f;  // one frame of this length runs exactly one phys
 inline Node* Box(Engine& engine, const std::string& name, glm::vec3 position, glm::vec3 size, bool trigger = false,
                  Node* parent = nullptr) {
   Node* n = engine.CreateNode(name, parent);
-  n->localPosition = position;
+  n->SetLocalPosition(position);
   auto* box = n->AddComponent<BoxCollider>();
   box->size = size;
   box->isTrigger = trigger;
@@ -59,7 +59,7 @@ inline Node* Box(Engine& engine, const std::string& name, glm::vec3 position, gl
 
 inline Node* Sphere(Engine& engine, const std::string& name, glm::vec3 position, float radius, bool trigger = false) {
   Node* n = engine.CreateNode(name);
-  n->localPosition = position;
+  n->SetLocalPosition(position);
   auto* sphere = n->AddComponent<SphereCollider>();
   sphere->radius = radius;
   sphere->isTrigger = trigger;
@@ -83,7 +83,7 @@ inline ContactLog* Log(Node* n, const std::string& label) {
 inline Node* Ground(Engine& engine, float thickness = 1.0f) {
   Node* ground = Box(engine, "Ground", {0, -thickness * 0.5f, 0}, {1, 1, 1});
   ground->tag = "ground";
-  ground->localScale = {60, thickness, 60};
+  ground->SetLocalScale({60, thickness, 60});
   return ground;
 }
 

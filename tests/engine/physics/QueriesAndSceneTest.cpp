@@ -105,7 +105,7 @@ TEST_F(QueriesTest, SceneFileSetsTheFieldsAndClonesRegisterOnTheirOwn) {
   EXPECT_EQ(a->GetComponent<BoxCollider>()->center, glm::vec3(0, 0.1f, 0));
   EXPECT_EQ(world.ColliderCount(), 3);
   EXPECT_EQ(world.BodyCount(), 2);
-  b->localPosition = {5, 0, 0};
+  b->SetLocalPosition({5, 0, 0});
   engine.Frame(step);
   EXPECT_GT(a->Position().x, 0.0f) << "the clone moves with its own velocity";
   EXPECT_EQ(a->GetComponent<Collider>()->AttachedRigidbody(), rb);

@@ -201,7 +201,7 @@ TEST_F(TriggerEventsTest, StandingStillInsideKeepsStaying) {
 
 TEST_F(TriggerEventsTest, ColliderFollowsNodeRotationAndScale) {
   Node* parent = engine.CreateNode("Parent");
-  parent->localScale = glm::vec3(2.0f);
+  parent->SetLocalScale(glm::vec3(2.0f));
   Node* box = Box(engine, "Box", {0, 0, 0}, {1, 1, 1}, true, parent);
   box->SetLocalEulerAngles({0, 45, 0});
   engine.Frame(step);

@@ -91,7 +91,7 @@ class Scripted : public Component {
   }
   Routine HoldsX(float x) {
     for (;;) {
-      node->localPosition.x = x;
+      node->SetLocalPosition({x, node->LocalPosition().y, node->LocalPosition().z});
       co_await NextFrame();
     }
   }
@@ -310,7 +310,7 @@ TEST_F(RoutineTest, RoutinesResumeBeforeTweensInTheFrame) {
   Tween::MoveLocal(node, {1, 0, 0}, 1.0f);
   Run(5);
   // The tween read its start (5) after the routine wrote it, and writes after it every frame.
-  EXPECT_NEAR(node->localPosition.x, 3.0f, 1e-4f);
+  EXPECT_NEAR(node->LocalPosition().x, 3.0f, 1e-4f);
 }
 
 TEST_F(RoutineTest, WaitForOperationGoesOnOnceTheOperationIsDone) {

@@ -60,10 +60,10 @@ TEST_F(TweenTest, ScaleReachesItsValueOverTheDurationAndCompletesOnce) {
   int completions = 0;
   TweenHandle h = Tween::Scale(node, glm::vec3(3.0f), 1.0f).OnComplete([&] { ++completions; });
   Run(5);
-  ExpectNear(node->localScale, glm::vec3(2.0f));
+  ExpectNear(node->LocalScale(), glm::vec3(2.0f));
   EXPECT_TRUE(h.IsActive());
   Run(5);
-  EXPECT_EQ(node->localScale, glm::vec3(3.0f));
+  EXPECT_EQ(node->LocalScale(), glm::vec3(3.0f));
   EXPECT_EQ(completions, 1);
   EXPECT_FALSE(h.IsActive());
   Run(3);
@@ -73,7 +73,7 @@ TEST_F(TweenTest, ScaleReachesItsValueOverTheDurationAndCompletesOnce) {
 TEST_F(TweenTest, EaseShapesTheWayThere) {
   Tween::MoveLocal(node, {4, 0, 0}, 1.0f).SetEase(Ease::inQuad);
   Run(5);
-  EXPECT_NEAR(node->localPosition.x, 4.0f * 0.25f, 1e-4f);
+  EXPECT_NEAR(node->LocalPosition().x, 4.0f * 0.25f, 1e-4f);
 }
 
 TEST_F(TweenTest, ATweenMadeInUpdateCountsItsTimeFromTheNextFrame) {
@@ -85,36 +85,36 @@ TEST_F(TweenTest, ATweenMadeInUpdateCountsItsTimeFromTheNextFrame) {
 }
 
 TEST_F(TweenTest, DelayHoldsTheTweenAndTheStartIsReadWhenItEnds) {
-  node->localPosition = {0, 0, 0};
+  node->SetLocalPosition({0, 0, 0});
   Tween::MoveLocal(node, {10, 0, 0}, 1.0f).SetDelay(0.5f);
   Run(3);
-  EXPECT_EQ(node->localPosition.x, 0.0f) << "nothing moves during the delay";
-  node->localPosition.x = 2.0f;  // moved by something else while the tween waits
+  EXPECT_EQ(node->LocalPosition().x, 0.0f) << "nothing moves during the delay";
+  node->SetLocalPosition({2.0f, node->LocalPosition().y, node->LocalPosition().z});  // moved by something else while the tween waits
   Run(2);
-  EXPECT_NEAR(node->localPosition.x, 2.0f, 1e-4f);
+  EXPECT_NEAR(node->LocalPosition().x, 2.0f, 1e-4f);
   Run(5);
-  EXPECT_NEAR(node->localPosition.x, 6.0f, 1e-4f) << "half-way from 2, where it was when the delay ran out";
+  EXPECT_NEAR(node->LocalPosition().x, 6.0f, 1e-4f) << "half-way from 2, where it was when the delay ran out";
   Run(5);
-  EXPECT_NEAR(node->localPosition.x, 10.0f, 1e-4f);
+  EXPECT_NEAR(node->LocalPosition().x, 10.0f, 1e-4f);
 }
 
 TEST_F(TweenTest, FromGivesTheStartInsteadOfTheCurrentValue) {
-  node->localScale = glm::vec3(5.0f);
+  node->SetLocalScale(glm::vec3(5.0f));
   Tween::Scale(node, 1.0f, 1.0f).From(glm::vec3(0.0f));
   Run(5);
-  ExpectNear(node->localScale, glm::vec3(0.5f));
+  ExpectNear(node->LocalScale(), glm::vec3(0.5f));
 }
 
 TEST_F(TweenTest, PunchSwingsTowardTheValueAndSettlesBackAtTheStart) {
-  node->localScale = glm::vec3(1.0f);
+  node->SetLocalScale(glm::vec3(1.0f));
   Tween::Scale(node, 1.2f, 1.0f).SetEase(Ease::punch);
   for (int frame = 1; frame <= 10; ++frame) {
     Run(1);
     const double u = frame / 10.0;
     const double expected = frame == 10 ? 1.0 : 1.0 + 0.2 * std::pow(2.0, -10 * u) * std::sin(2 * Mathf::pi * u / 0.3);
-    EXPECT_NEAR(node->localScale.y, expected, 1e-5) << "u = " << u;
+    EXPECT_NEAR(node->LocalScale().y, expected, 1e-5) << "u = " << u;
   }
-  EXPECT_EQ(node->localScale, glm::vec3(1.0f)) << "exactly at rest";
+  EXPECT_EQ(node->LocalScale(), glm::vec3(1.0f)) << "exactly at rest";
 }
 
 TEST_F(TweenTest, PingPongGoesThereAndBackInTwoPlays) {
@@ -140,9 +140,9 @@ TEST_F(TweenTest, RestartLoopsRunEveryPlayFromTheStart) {
   int completions = 0;
   Tween::MoveLocal(node, {1, 0, 0}, 1.0f).SetLoops(3).OnComplete([&] { ++completions; });
   Run(15);
-  EXPECT_NEAR(node->localPosition.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(node->LocalPosition().x, 0.5f, 1e-4f);
   Run(15);
-  EXPECT_EQ(node->localPosition.x, 1.0f);
+  EXPECT_EQ(node->LocalPosition().x, 1.0f);
   EXPECT_EQ(completions, 1);
 }
 
@@ -150,12 +150,12 @@ TEST_F(TweenTest, EndlessLoopsRunUntilKilled) {
   int completions = 0;
   TweenHandle h = Tween::MoveLocal(node, {1, 0, 0}, 1.0f).SetLoops(-1, LoopType::pingPong).OnComplete([&] { ++completions; });
   Run(1005);  // 100.5 s: half-way through the 101st play
-  EXPECT_NEAR(node->localPosition.x, 0.5f, 1e-3f);
+  EXPECT_NEAR(node->LocalPosition().x, 0.5f, 1e-3f);
   EXPECT_TRUE(h.IsActive());
   h.Kill();
-  const float x = node->localPosition.x;
+  const float x = node->LocalPosition().x;
   Run(3);
-  EXPECT_EQ(node->localPosition.x, x) << "a killed tween leaves the value where it was";
+  EXPECT_EQ(node->LocalPosition().x, x) << "a killed tween leaves the value where it was";
   EXPECT_EQ(completions, 0);
   EXPECT_EQ(Tween::ActiveCount(), 0);
 }
@@ -174,35 +174,35 @@ TEST_F(TweenTest, KillByTargetStopsOnlyThatTargetsTweens) {
   EXPECT_FALSE(Tween::IsTweening(node));
   EXPECT_TRUE(Tween::IsTweening(other));
   EXPECT_TRUE(Tween::IsTweening(&water));
-  const glm::vec3 scale = node->localScale;
+  const glm::vec3 scale = node->LocalScale();
   Run(5);
-  EXPECT_EQ(node->localScale, scale);
-  ExpectNear(other->localScale, glm::vec3(2.0f));
+  EXPECT_EQ(node->LocalScale(), scale);
+  ExpectNear(other->LocalScale(), glm::vec3(2.0f));
   EXPECT_FLOAT_EQ(water.GetFloat("_Wave"), 1.0f);
   EXPECT_EQ(killedCallbacks, 0);
 }
 
 TEST_F(TweenTest, KillBeforeTheFirstFrameMeansTheTweenNeverTouchesItsTarget) {
-  node->localScale = glm::vec3(1.0f);
+  node->SetLocalScale(glm::vec3(1.0f));
   Tween::Scale(node, 3.0f, 1.0f).From(glm::vec3(0.0f));
   Tween::Kill(node);
   Run(3);
-  EXPECT_EQ(node->localScale, glm::vec3(1.0f));
+  EXPECT_EQ(node->LocalScale(), glm::vec3(1.0f));
 }
 
 TEST_F(TweenTest, TimeScaleZeroFreezesTweensAndTheirDelays) {
   Tween::MoveLocal(node, {1, 0, 0}, 1.0f);
   Tween::Scale(node, 2.0f, 1.0f).SetDelay(0.2f);
   Run(5);
-  const glm::vec3 position = node->localPosition, scale = node->localScale;
+  const glm::vec3 position = node->LocalPosition(), scale = node->LocalScale();
   Time::timeScale = 0.0f;
   Run(20);
-  EXPECT_EQ(node->localPosition, position);
-  EXPECT_EQ(node->localScale, scale);
+  EXPECT_EQ(node->LocalPosition(), position);
+  EXPECT_EQ(node->LocalScale(), scale);
   Time::timeScale = 1.0f;
   Run(5);
-  EXPECT_NEAR(node->localPosition.x, 1.0f, 1e-4f);
-  EXPECT_NEAR(node->localScale.x, 1.8f, 1e-4f) << "0.8 s of its 1 s after the 0.2 s delay";
+  EXPECT_NEAR(node->LocalPosition().x, 1.0f, 1e-4f);
+  EXPECT_NEAR(node->LocalScale().x, 1.8f, 1e-4f) << "0.8 s of its 1 s after the 0.2 s delay";
 }
 
 TEST_F(TweenTest, ADestroyedTargetEndsItsTweenQuietly) {
@@ -227,10 +227,10 @@ TEST_F(TweenTest, CallbacksMayStartAndKillTweens) {
     Tween::MoveLocal(node, {0, 0, 0}, 0.5f);
   });
   Run(5);
-  const glm::vec3 otherScale = other->localScale;
+  const glm::vec3 otherScale = other->LocalScale();
   Run(5);
-  EXPECT_EQ(other->localScale, otherScale);
-  ExpectNear(node->localPosition, {0, 0, 0});
+  EXPECT_EQ(other->LocalScale(), otherScale);
+  ExpectNear(node->LocalPosition(), {0, 0, 0});
   EXPECT_EQ(Tween::ActiveCount(), 0);
 }
 
@@ -238,15 +238,15 @@ TEST_F(TweenTest, RotationFromTheCurrentAnglesTurnsTheShortWay) {
   node->SetLocalEulerAngles({0, 350, 0});
   Tween::RotateLocal(node, {0, 10, 0}, 1.0f);
   Run(5);
-  EXPECT_LT(Mathf::Angle(node->localRotation, Mathf::FromEuler({0, 0, 0})), 0.01f);
+  EXPECT_LT(Mathf::Angle(node->LocalRotation(), Mathf::FromEuler({0, 0, 0})), 0.01f);
   Run(5);
-  EXPECT_LT(Mathf::Angle(node->localRotation, Mathf::FromEuler({0, 10, 0})), 0.01f);
+  EXPECT_LT(Mathf::Angle(node->LocalRotation(), Mathf::FromEuler({0, 10, 0})), 0.01f);
 }
 
 TEST_F(TweenTest, RotationWithAGivenStartRunsThroughTheAnglesAsWritten) {
   Tween::RotateLocal(node, {0, 360, 0}, 1.0f).From(glm::vec3(0.0f));
   Run(5);
-  EXPECT_LT(Mathf::Angle(node->localRotation, Mathf::FromEuler({0, 180, 0})), 0.01f);
+  EXPECT_LT(Mathf::Angle(node->LocalRotation(), Mathf::FromEuler({0, 180, 0})), 0.01f);
 }
 
 TEST_F(TweenTest, PunchedRotationFlapsAndComesBackToRest) {
@@ -254,15 +254,15 @@ TEST_F(TweenTest, PunchedRotationFlapsAndComesBackToRest) {
   Tween::RotateLocal(node, {-60, 0, 0}, 1.0f).SetEase(Ease::punch);
   Run(1);
   const float expected = -60.0f * std::pow(2.0f, -1.0f) * std::sin(2.0f * Mathf::pi * 0.1f / 0.3f);
-  EXPECT_LT(Mathf::Angle(node->localRotation, Mathf::FromEuler({expected, 0, 0})), 0.01f);
+  EXPECT_LT(Mathf::Angle(node->LocalRotation(), Mathf::FromEuler({expected, 0, 0})), 0.01f);
   Run(9);
-  EXPECT_LT(Mathf::Angle(node->localRotation, glm::quat(1, 0, 0, 0)), 0.01f);
+  EXPECT_LT(Mathf::Angle(node->LocalRotation(), glm::quat(1, 0, 0, 0)), 0.01f);
 }
 
 TEST_F(TweenTest, WorldTweensWorkThroughTheParentsTransform) {
   Node* parent = engine.CreateNode("parent");
-  parent->localPosition = {10, 0, 0};
-  parent->localScale = glm::vec3(2.0f);
+  parent->SetLocalPosition({10, 0, 0});
+  parent->SetLocalScale(glm::vec3(2.0f));
   parent->SetLocalEulerAngles({0, 90, 0});
   node->SetParent(parent, false);
   Tween::Move(node, {20, 4, 0}, 1.0f);
@@ -270,7 +270,7 @@ TEST_F(TweenTest, WorldTweensWorkThroughTheParentsTransform) {
   Run(10);
   ExpectNear(node->Position(), {20, 4, 0});
   EXPECT_LT(Mathf::Angle(node->Rotation(), Mathf::FromEuler({0, 180, 0})), 0.01f);
-  EXPECT_LT(Mathf::Angle(node->localRotation, Mathf::FromEuler({0, 90, 0})), 0.01f);
+  EXPECT_LT(Mathf::Angle(node->LocalRotation(), Mathf::FromEuler({0, 90, 0})), 0.01f);
 }
 
 TEST_F(TweenTest, MaterialPropertiesTweenByNameFromTheirCurrentValues) {
@@ -323,7 +323,7 @@ TEST_F(TweenTest, AZeroLengthTweenJumpsToItsValue) {
   bool completed = false;
   Tween::Scale(node, 4.0f, 0.0f).OnComplete([&] { completed = true; });
   Run(1);
-  EXPECT_EQ(node->localScale, glm::vec3(4.0f));
+  EXPECT_EQ(node->LocalScale(), glm::vec3(4.0f));
   EXPECT_TRUE(completed);
 }
 

@@ -49,7 +49,7 @@ TEST_F(UIRaycast, SkipsInactiveDisabledAndNonTargetElements) {
   Canvas* off = MakeCanvas("Off", 4);
   MakeImage(off->node, "OnDisabledCanvas", {.size = {100, 100}});
   off->SetEnabled(false);
-  MakeImage(hud->node, "Shrunk", {.size = {100, 100}})->node->localScale = glm::vec3(0.0f);
+  MakeImage(hud->node, "Shrunk", {.size = {100, 100}})->node->SetLocalScale(glm::vec3(0.0f));
 
   EXPECT_EQ(HitNames({270, 480}), (std::vector<std::string>{"Hit"}));
 }

@@ -72,10 +72,10 @@ TEST_F(UIRectLayout, AnchorsFollowAScreenResize) {
 TEST_F(UIRectLayout, NodeScaleAndRotationApplyAroundThePivot) {
   Canvas* canvas = MakeCanvas("Canvas");
   UIRect* r = MakeRect(canvas->node, "Box", {.pivot = {0, 0}, .size = {100, 20}});
-  r->node->localScale = {0.5f, 2.0f, 1.0f};
+  r->node->SetLocalScale({0.5f, 2.0f, 1.0f});
   ExpectVec2Near(r->ScreenBounds().min, {270, 480});
   ExpectVec2Near(r->ScreenBounds().size, {50, 40});
-  r->node->localScale = glm::vec3(1.0f);
+  r->node->SetLocalScale(glm::vec3(1.0f));
   r->node->SetLocalEulerAngles({0, 0, 90});  // the long side now points up
   ExpectVec2Near(r->ScreenCorners()[3], {270, 580});
 }

@@ -41,7 +41,7 @@ void BuildingsWorld::Label(BuyableObject& object, Node& parent) {
 Buyable_Ground* BuildingsWorld::MakeGround(const glm::vec3& position, int price, int plots, const std::string& name) {
   Node* node = engine.CreateNode(name);
   node->SetActive(false);
-  node->localPosition = position;
+  node->SetLocalPosition(position);
   auto* ground = node->AddComponent<Buyable_Ground>();
   ground->buildingName = name;
   ground->coinToOpen = price;
@@ -58,7 +58,7 @@ Buyable_Ground* BuildingsWorld::MakeGround(const glm::vec3& position, int price,
 Buyable_Building* BuildingsWorld::MakeBuilding(const glm::vec3& position, int price, int pieces, int rankToOpen) {
   Node* node = engine.CreateNode("Shed");
   node->SetActive(false);
-  node->localPosition = position;
+  node->SetLocalPosition(position);
   auto* building = node->AddComponent<Buyable_Building>();
   building->buildingName = "Shed";
   building->coinToOpen = price;
@@ -88,7 +88,7 @@ Trigger_Open_Corn* BuildingsWorld::MakeCornSpot(BuyableObject* building) {
   auto* spot = node->AddComponent<Trigger_Open_Corn>();
   spot->mainBuilding = building;
   spot->pos = engine.CreateNode("Pos", node);
-  spot->pos->localPosition = glm::vec3(0.0f, 1.0f, 0.0f);
+  spot->pos->SetLocalPosition(glm::vec3(0.0f, 1.0f, 0.0f));
   return spot;
 }
 

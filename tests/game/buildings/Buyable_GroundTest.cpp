@@ -89,7 +89,7 @@ TEST(Buyable_Ground, GrowsItsCornPlotsOfItsKindUnderTheOpenLook) {
   for (CornHolderScript* plot : plots) {
     EXPECT_EQ(plot->cornNumber, 2);
     EXPECT_EQ(plot->node->GetParent(), ground->onMode.Get());
-    const glm::vec3 p = plot->node->localPosition;
+    const glm::vec3 p = plot->node->LocalPosition();
     const int slot = static_cast<int>(std::lround(p.x / 2.0f));
     EXPECT_LE(std::abs(p.x - 2.0f * static_cast<float>(slot)), 0.5f);
     EXPECT_LE(std::abs(p.z), 0.5f);
@@ -164,13 +164,13 @@ TEST(Buyable_Ground, MarkerShowsOnlyWithinSeventeenUnitsOfThePlayer) {
   Buyable_Ground* near = world.MakeGround({0, 0, 16.9f}, 300);
   world.Run(0.5f);
   EXPECT_FALSE(far->MarkerShown());
-  EXPECT_NEAR(far->open->localScale.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(far->open->LocalScale().x, 0.0f, 1e-4f);
   EXPECT_TRUE(near->MarkerShown());
-  EXPECT_NEAR(near->open->localScale.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(near->open->LocalScale().x, 1.0f, 1e-4f);
   world.player->node->SetPosition({5, 0, 0});
   world.Run(0.5f);
   EXPECT_TRUE(far->MarkerShown());
-  EXPECT_NEAR(far->open->localScale.y, 1.0f, 1e-4f);
+  EXPECT_NEAR(far->open->LocalScale().y, 1.0f, 1e-4f);
 }
 
 }  // namespace

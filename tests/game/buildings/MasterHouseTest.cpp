@@ -42,7 +42,7 @@ TEST_F(MasterHouseTest, EnteringOpensThePanelAndPlacesThePlayerAndTheCamera) {
   EXPECT_FALSE(controller->allowToMove);  // held while the panel is open
   EXPECT_EQ(cameraScript->target.Get(), nullptr);
   ExpectNear(cameraScript->node->Position(), house->camPos->Position());
-  ExpectNear(cameraScript->zoom->localPosition, glm::vec3(0.0f, 0.0f, -25.0f));
+  ExpectNear(cameraScript->zoom->LocalPosition(), glm::vec3(0.0f, 0.0f, -25.0f));
   ExpectNear(cameraScript->rot->EulerAngles(), house->camPos->EulerAngles());
 }
 
@@ -59,7 +59,7 @@ TEST_F(MasterHouseTest, ClosingEquipsTheStyleReturnsTheCameraAndFreesMovement) {
   EXPECT_TRUE(controller->allowToMove);
   EXPECT_EQ(cameraScript->target.Get(), player->node);
   Run(1.0f);
-  ExpectNear(cameraScript->zoom->localPosition, cameraScript->DefaultZoom());
+  ExpectNear(cameraScript->zoom->LocalPosition(), cameraScript->DefaultZoom());
 }
 
 TEST_F(MasterHouseTest, StyleThreeRaisesThePunchPowerByNinePercent) {

@@ -14,7 +14,7 @@ WorkerWorld::WorkerWorld(const glm::vec3& workerAt, int maxCount) {
   auto* playerMover = player->node->AddComponent<Rigidbody>();  // so the house volume sees the player
   playerMover->isKinematic = true;
   playerMover->useGravity = false;
-  player->node->localPosition = glm::vec3(0.0f, 0.0f, -30.0f);  // away from the house until a test walks in
+  player->node->SetLocalPosition(glm::vec3(0.0f, 0.0f, -30.0f));  // away from the house until a test walks in
   Node* houseNode = engine.CreateNode("WorkerHouse");
   houseNode->SetActive(false);
   houseVolume = houseNode->AddComponent<BoxCollider>();
@@ -29,7 +29,7 @@ WorkerWorld::WorkerWorld(const glm::vec3& workerAt, int maxCount) {
   Node* workerNode = engine.CreateNode("Worker");
   workerNode->SetActive(false);
   workerNode->tag = "AI";
-  workerNode->localPosition = workerAt;
+  workerNode->SetLocalPosition(workerAt);
   auto* body = workerNode->AddComponent<Rigidbody>();
   body->useGravity = false;
   body->drag = 10.0f;

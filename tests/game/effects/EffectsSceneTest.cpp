@@ -41,12 +41,12 @@ TEST_F(EffectsScene, TheCoinOverTheStorageBobsAndSpins) {
   Node* spin = FindNode("Decorations/StorageCoin/Spin");
   ASSERT_TRUE(coin && spin);
   RunFor(0.5f);
-  const glm::vec3 before = coin->localPosition;
-  const glm::quat turn = spin->localRotation;
+  const glm::vec3 before = coin->LocalPosition();
+  const glm::quat turn = spin->LocalRotation();
   RunFor(0.3f);
-  EXPECT_NE(coin->localPosition.y, before.y);
-  EXPECT_EQ(coin->localPosition.x, before.x);
-  EXPECT_NE(spin->localRotation, turn);
+  EXPECT_NE(coin->LocalPosition().y, before.y);
+  EXPECT_EQ(coin->LocalPosition().x, before.x);
+  EXPECT_NE(spin->LocalRotation(), turn);
 }
 
 }  // namespace

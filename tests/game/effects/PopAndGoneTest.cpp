@@ -16,7 +16,7 @@ class PopAndGoneTest : public ::testing::Test {
   PopAndGone* pop = nullptr;
 
   void SetUp() override {
-    node->localScale = glm::vec3(2.0f);
+    node->SetLocalScale(glm::vec3(2.0f));
     node->SetActive(false);
     pop = node->AddComponent<PopAndGone>();
     pop->popTime = 0.3f;
@@ -32,31 +32,31 @@ class PopAndGoneTest : public ::testing::Test {
 TEST_F(PopAndGoneTest, GrowsStaysShrinksAndSwitchesOff) {
   EXPECT_TRUE(pop->disableGone) << "switching off is the default";
   node->SetActive(true);
-  EXPECT_EQ(node->localScale, gone);
+  EXPECT_EQ(node->LocalScale(), gone);
   RunTo(0.15f);
-  EXPECT_GT(node->localScale.x, 0.2f);
-  EXPECT_LT(node->localScale.x, 0.8f);
-  EXPECT_EQ(node->localScale.z, 1.0f);
+  EXPECT_GT(node->LocalScale().x, 0.2f);
+  EXPECT_LT(node->LocalScale().x, 0.8f);
+  EXPECT_EQ(node->LocalScale().z, 1.0f);
   RunTo(0.35f);
-  EXPECT_EQ(node->localScale, glm::vec3(1.0f)) << "fully grown at 0.3 s";
+  EXPECT_EQ(node->LocalScale(), glm::vec3(1.0f)) << "fully grown at 0.3 s";
   RunTo(0.95f);
-  EXPECT_EQ(node->localScale, glm::vec3(1.0f)) << "stays until 1 s from the start of the pop";
+  EXPECT_EQ(node->LocalScale(), glm::vec3(1.0f)) << "stays until 1 s from the start of the pop";
   RunTo(1.15f);
-  EXPECT_LT(node->localScale.x, 1.0f);
-  EXPECT_GT(node->localScale.x, 0.0f);
+  EXPECT_LT(node->LocalScale().x, 1.0f);
+  EXPECT_GT(node->LocalScale().x, 0.0f);
   EXPECT_TRUE(node->IsActive());
   RunTo(1.45f);
   EXPECT_FALSE(node->IsActive());
-  EXPECT_EQ(node->localScale, gone);
+  EXPECT_EQ(node->LocalScale(), gone);
 }
 
 TEST_F(PopAndGoneTest, WaitsItsDelayBeforeThePop) {
   pop->delayTime = 0.5f;
   node->SetActive(true);
   RunTo(0.45f);
-  EXPECT_EQ(node->localScale, gone);
+  EXPECT_EQ(node->LocalScale(), gone);
   RunTo(0.95f);
-  EXPECT_EQ(node->localScale, glm::vec3(1.0f));
+  EXPECT_EQ(node->LocalScale(), glm::vec3(1.0f));
   RunTo(1.45f);
   EXPECT_TRUE(node->IsActive()) << "the stay starts after the delay";
   RunTo(2.0f);
@@ -70,12 +70,12 @@ TEST_F(PopAndGoneTest, AStayShorterThanThePopShrinksBeforeFullyGrown) {
   float widest = 0.0f;
   while (node->IsActive() && Time::time < 3.0f) {
     engine.Frame(0.05f);
-    widest = std::max(widest, node->localScale.x);
+    widest = std::max(widest, node->LocalScale().x);
   }
   EXPECT_GT(widest, 0.3f);
   EXPECT_LT(widest, 0.6f);
   EXPECT_FALSE(node->IsActive());
-  EXPECT_EQ(node->localScale, gone);
+  EXPECT_EQ(node->LocalScale(), gone);
 }
 
 TEST_F(PopAndGoneTest, WithoutDisableGoneItStaysActiveAtZeroSizeUntilActivatedAgain) {
@@ -83,11 +83,11 @@ TEST_F(PopAndGoneTest, WithoutDisableGoneItStaysActiveAtZeroSizeUntilActivatedAg
   node->SetActive(true);
   RunTo(3.0f);
   EXPECT_TRUE(node->IsActive());
-  EXPECT_EQ(node->localScale, gone);
+  EXPECT_EQ(node->LocalScale(), gone);
   node->SetActive(false);
   node->SetActive(true);
   RunTo(3.5f);
-  EXPECT_EQ(node->localScale, glm::vec3(1.0f)) << "pops again on the new activation";
+  EXPECT_EQ(node->LocalScale(), glm::vec3(1.0f)) << "pops again on the new activation";
 }
 
 TEST_F(PopAndGoneTest, DeactivationEndsTheRoutine) {
@@ -95,10 +95,10 @@ TEST_F(PopAndGoneTest, DeactivationEndsTheRoutine) {
   RunTo(0.8f);
   node->SetActive(false);
   node->SetActive(true);
-  EXPECT_EQ(node->localScale, gone);
+  EXPECT_EQ(node->LocalScale(), gone);
   RunTo(1.6f);
   EXPECT_TRUE(node->IsActive()) << "the first play would have switched it off at 1.3 s";
-  EXPECT_EQ(node->localScale, glm::vec3(1.0f));
+  EXPECT_EQ(node->LocalScale(), glm::vec3(1.0f));
   RunTo(2.4f);
   EXPECT_FALSE(node->IsActive());
 }

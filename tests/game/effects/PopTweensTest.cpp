@@ -28,10 +28,10 @@ struct PopCase {
   glm::vec3 start, middle, end;
 };
 
-glm::vec3 Scale(const Node* n) { return n->localScale; }
+glm::vec3 Scale(const Node* n) { return n->LocalScale(); }
 // The y angle as it runs, unwrapped past 180 so a full spin reads as one.
 glm::vec3 Turn(const Node* n) {
-  const glm::vec3 forward = n->localRotation * glm::vec3(0, 0, 1);
+  const glm::vec3 forward = n->LocalRotation() * glm::vec3(0, 0, 1);
   float yaw = glm::degrees(std::atan2(forward.x, forward.z));
   if (yaw < -1.0f) yaw += 360.0f;
   return {0, yaw, 0};
@@ -47,7 +47,7 @@ std::vector<PopCase> Cases() {
          p->delay = 0.2f;
          p->time = 0.4f;
        },
-       [](const Node* n) { return n->localPosition; }, {0, -2, 0}, {2, 0, 0}, {4, 2, 0}},
+       [](const Node* n) { return n->LocalPosition(); }, {0, -2, 0}, {2, 0, 0}, {4, 2, 0}},
       {"PopObjectGrows",
        [](Node* n) {
          auto* p = n->AddComponent<PopObject>();
@@ -86,8 +86,8 @@ class PopTweensTest : public ::testing::TestWithParam<PopCase> {
   Node* node = engine.CreateNode("sign");
 
   void SetUp() override {
-    node->localPosition = {9, 9, 9};
-    node->localScale = glm::vec3(5.0f);
+    node->SetLocalPosition({9, 9, 9});
+    node->SetLocalScale(glm::vec3(5.0f));
     node->SetActive(false);
     GetParam().add(node);
   }
@@ -143,10 +143,10 @@ TEST(PopEaseTest, TheEaseShapesThePop) {
   float peak = 0.0f;
   for (int i = 0; i < 25; ++i) {
     engine.Frame(0.05f);
-    peak = std::max(peak, node->localScale.x);
+    peak = std::max(peak, node->LocalScale().x);
   }
   EXPECT_GT(peak, 1.05f) << "back-out overshoots before it settles";
-  EXPECT_NEAR(node->localScale.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(node->LocalScale().x, 1.0f, 1e-4f);
 }
 
 TEST(PopEaseTest, ActivationStopsOtherTweensOfTheNode) {
@@ -159,8 +159,8 @@ TEST(PopEaseTest, ActivationStopsOtherTweensOfTheNode) {
   Tween::Scale(node, glm::vec3(3.0f), 1.0f);
   node->SetActive(true);
   for (int i = 0; i < 20; ++i) engine.Frame(0.05f);
-  EXPECT_EQ(node->localScale, glm::vec3(1.0f));
-  EXPECT_NEAR(node->localPosition.x, 1.0f, 1e-4f);
+  EXPECT_EQ(node->LocalScale(), glm::vec3(1.0f));
+  EXPECT_NEAR(node->LocalPosition().x, 1.0f, 1e-4f);
 }
 
 }  // namespace

@@ -24,15 +24,15 @@ class SpinTest : public ::testing::Test {
 
 TEST_F(SpinTest, RotatorTurnsAboutItsAxisInTheNodesOwnSpace) {
   // Tipped over, the node's own y axis lies along world z; a spin about it keeps it there.
-  node->localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
-  const glm::vec3 ownAxis = node->localRotation * glm::vec3(0, 1, 0);
+  node->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+  const glm::vec3 ownAxis = node->LocalRotation() * glm::vec3(0, 1, 0);
   auto* rotator = node->AddComponent<Rotator>();
   rotator->speed = 90.0f;
   rotator->axis = {0, 2, 0};  // the length does not matter
   for (int i = 0; i < 4; ++i) engine.Frame(0.25f);
-  ExpectNear(node->localRotation * glm::vec3(0, 1, 0), ownAxis);
+  ExpectNear(node->LocalRotation() * glm::vec3(0, 1, 0), ownAxis);
   // A quarter turn about its own y brings its forward onto what was its right.
-  ExpectNear(node->localRotation * glm::vec3(0, 0, 1), glm::vec3(1, 0, 0));
+  ExpectNear(node->LocalRotation() * glm::vec3(0, 0, 1), glm::vec3(1, 0, 0));
 }
 
 TEST_F(SpinTest, RotatorAngleFollowsSpeedTimesFrameTime) {
@@ -40,14 +40,14 @@ TEST_F(SpinTest, RotatorAngleFollowsSpeedTimesFrameTime) {
   rotator->speed = -45.0f;
   rotator->axis = {0, 1, 0};
   for (int i = 0; i < 10; ++i) engine.Frame(0.2f);  // 2 s: -90 degrees
-  ExpectNear(node->localRotation * glm::vec3(0, 0, 1), glm::vec3(-1, 0, 0));
+  ExpectNear(node->LocalRotation() * glm::vec3(0, 0, 1), glm::vec3(-1, 0, 0));
 }
 
 TEST_F(SpinTest, RotatorWithoutAnAxisLeavesTheNodeAsItIs) {
   auto* rotator = node->AddComponent<Rotator>();
   rotator->speed = 90.0f;
   engine.Frame(0.5f);
-  EXPECT_EQ(node->localRotation, glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(node->LocalRotation(), glm::quat(1, 0, 0, 0));
 }
 
 class FaceCameraTest : public SpinTest {

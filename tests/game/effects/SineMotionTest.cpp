@@ -76,13 +76,13 @@ TEST_F(SineMotionTest, SineMovementFollowsItsFormulaSignedAndBounced) {
   for (const Sample& s : PositionSamples()) {
     FrameAt(s.t);
     SCOPED_TRACE(testing::Message() << "t=" << s.t);
-    ExpectNear(node->localPosition, s.plain);
-    ExpectNear(bouncing->localPosition, s.bounced);
+    ExpectNear(node->LocalPosition(), s.plain);
+    ExpectNear(bouncing->LocalPosition(), s.bounced);
   }
 }
 
 TEST_F(SineMotionTest, BouncingMovementStaysOnOneSideOfTheStart) {
-  node->localPosition = {9, 9, 9};  // the scene's start point replaces the node's own
+  node->SetLocalPosition({9, 9, 9});  // the scene's start point replaces the node's own
   auto* bob = node->AddComponent<SineMovement>();
   bob->startPos = {0, 1, 0};
   bob->posAxis = {0, 0.5f, 0};
@@ -91,9 +91,9 @@ TEST_F(SineMotionTest, BouncingMovementStaysOnOneSideOfTheStart) {
   float lowest = 10.0f, highest = -10.0f;
   for (int i = 0; i < 200; ++i) {
     engine.Frame(1.0f / 60.0f);
-    lowest = std::min(lowest, node->localPosition.y);
-    highest = std::max(highest, node->localPosition.y);
-    ASSERT_EQ(node->localPosition.x, 0.0f);
+    lowest = std::min(lowest, node->LocalPosition().y);
+    highest = std::max(highest, node->LocalPosition().y);
+    ASSERT_EQ(node->LocalPosition().x, 0.0f);
   }
   EXPECT_GE(lowest, 1.0f);
   EXPECT_LT(lowest, 1.01f);
@@ -125,8 +125,8 @@ TEST_F(SineMotionTest, SineRotateSwingsTheLocalAnglesSignedAndBounced) {
   for (const Case& c : cases) {
     FrameAt(c.t);
     SCOPED_TRACE(testing::Message() << "t=" << c.t);
-    EXPECT_LT(AngleBetween(node->localRotation, YawThenPitch(c.pitch)), 0.01f);
-    EXPECT_LT(AngleBetween(bouncing->localRotation, YawThenPitch(c.bouncedPitch)), 0.01f);
+    EXPECT_LT(AngleBetween(node->LocalRotation(), YawThenPitch(c.pitch)), 0.01f);
+    EXPECT_LT(AngleBetween(bouncing->LocalRotation(), YawThenPitch(c.bouncedPitch)), 0.01f);
   }
 }
 
@@ -136,18 +136,18 @@ TEST_F(SineMotionTest, SineScaleBreathesAroundItsStartSize) {
   breathe->size = {0.5f, 1, 0.25f};
   breathe->speed = speeds;
   FrameAt(1.0f);
-  ExpectNear(node->localScale, {1.5f, 2, 1 + 0.25f * r});
+  ExpectNear(node->LocalScale(), {1.5f, 2, 1 + 0.25f * r});
   FrameAt(3.5f);
-  ExpectNear(node->localScale, {1 - 0.5f * r, 1, 1 + 0.25f * q});
+  ExpectNear(node->LocalScale(), {1 - 0.5f * r, 1, 1 + 0.25f * q});
 }
 
 TEST_F(SineMotionTest, SineScaleWithZeroAmplitudesHoldsTheStartSize) {
-  node->localScale = glm::vec3(7.0f);
+  node->SetLocalScale(glm::vec3(7.0f));
   auto* breathe = node->AddComponent<SineScale>();
   breathe->speed = {3, 5, 7};
   for (float t : {0.3f, 1.7f, 4.2f}) {
     FrameAt(t);
-    EXPECT_EQ(node->localScale, glm::vec3(1.0f)) << "the default start size, at t=" << t;
+    EXPECT_EQ(node->LocalScale(), glm::vec3(1.0f)) << "the default start size, at t=" << t;
   }
 }
 
@@ -159,7 +159,7 @@ TEST_F(SineMotionTest, HeartBitPulsesBetweenNinetyAndHundredTenPercentEveryPiSec
   for (const auto& [t, factor] : factors) {
     FrameAt(t);
     SCOPED_TRACE(testing::Message() << "t=" << t);
-    ExpectNear(node->localScale, glm::vec3(2, 1, 3) * factor);
+    ExpectNear(node->LocalScale(), glm::vec3(2, 1, 3) * factor);
   }
 }
 
@@ -168,11 +168,11 @@ TEST_F(SineMotionTest, PausedTimeHoldsEveryMotion) {
   bob->posAxis = {0, 1, 0};
   bob->posSpeed = {0, 1, 0};
   FrameAt(0.5f);
-  const glm::vec3 held = node->localPosition;
+  const glm::vec3 held = node->LocalPosition();
   Time::timeScale = 0.0f;
   for (int i = 0; i < 10; ++i) engine.Frame(0.1f);
   Time::timeScale = 1.0f;
-  EXPECT_EQ(node->localPosition, held);
+  EXPECT_EQ(node->LocalPosition(), held);
 }
 
 }  // namespace

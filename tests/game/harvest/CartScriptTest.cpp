@@ -141,7 +141,7 @@ TEST_F(Cart, LeavesTwoSecondsAfterTheLastPieceEvenWhileThePlayerKeepsLoading) {
   EXPECT_GT(Moved(), 0.5f);
   EXPECT_TRUE(cart->smoke->IsActive());
   EXPECT_TRUE(anim->IsInState("Walking"));
-  EXPECT_GT(Mathf::Angle(wheel->localRotation, glm::quat(1, 0, 0, 0)), 1.0f) << "the wheels turn";
+  EXPECT_GT(Mathf::Angle(wheel->LocalRotation(), glm::quat(1, 0, 0, 0)), 1.0f) << "the wheels turn";
 }
 
 TEST_F(Cart, DrivesTheRouteSellsAtTheEndAndComesBackFasterToPark) {
@@ -176,7 +176,7 @@ TEST_F(Cart, DrivesTheRouteSellsAtTheEndAndComesBackFasterToPark) {
   EXPECT_FALSE(cart->backToHouse);
   world.Run(1.0f);
   EXPECT_LT(Moved(), 1.0f);
-  EXPECT_LT(Mathf::Angle(cartNode->localRotation, cart->positions[0]->localRotation), 0.01f);
+  EXPECT_LT(Mathf::Angle(cartNode->LocalRotation(), cart->positions[0]->LocalRotation()), 0.01f);
   EXPECT_TRUE(anim->IsInState("Idle"));
   EXPECT_FALSE(cart->smoke->IsActive());
 }
@@ -193,10 +193,10 @@ TEST_F(Cart, DoneSellsAtOnceAndTurnsBack) {
 }
 
 TEST_F(Cart, KeepsUprightWhateverTurnsIt) {
-  cartNode->localRotation = Mathf::FromEuler({20.0f, 45.0f, 10.0f});
+  cartNode->SetLocalRotation(Mathf::FromEuler({20.0f, 45.0f, 10.0f}));
   const float yaw = cartNode->LocalEulerAngles().y;
   world.Frame();
-  EXPECT_LT(Mathf::Angle(cartNode->localRotation, Mathf::FromEuler({0.0f, yaw, 0.0f})), 0.01f);
+  EXPECT_LT(Mathf::Angle(cartNode->LocalRotation(), Mathf::FromEuler({0.0f, yaw, 0.0f})), 0.01f);
 }
 
 class CartSale : public Cart {

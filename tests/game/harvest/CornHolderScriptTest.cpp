@@ -17,7 +17,7 @@ TEST(CornHolderScript, TheFirstPlantStandsAtOnceAndLaterOnesPopIn) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->cornMatNum, 1);
   EXPECT_EQ(first->cornHolder.Get(), plot);
-  EXPECT_EQ(first->node->localScale, glm::vec3(1.0f));
+  EXPECT_EQ(first->node->LocalScale(), glm::vec3(1.0f));
   EXPECT_EQ(first->node->GetParent(), plot->cornHolder.Get());
 
   first->GetHit(20, true);
@@ -28,7 +28,7 @@ TEST(CornHolderScript, TheFirstPlantStandsAtOnceAndLaterOnesPopIn) {
   CornScript* second = plot->currentCorn.Get();
   ASSERT_NE(second, nullptr);
   EXPECT_FALSE(plot->ruinedHolder->IsActive());
-  EXPECT_LT(second->node->localScale.z, 0.5f) << "the second plant pops in";
+  EXPECT_LT(second->node->LocalScale().z, 0.5f) << "the second plant pops in";
 }
 
 TEST(CornHolderScript, UncollectedPickupsGoWhenTheNextPlantGrowsCollectedOnesStay) {

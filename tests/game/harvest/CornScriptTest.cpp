@@ -173,7 +173,7 @@ TEST(CornScript, ACompletedPlantIsRemovedOneSecondLater) {
   plant->GetHit(5, true);
   world.Run(0.9f);
   EXPECT_TRUE(node);
-  EXPECT_NEAR(node->localScale.z, -0.2f, 1e-4f) << "collapsed after 0.2 s of delay and 0.4 s of fall";
+  EXPECT_NEAR(node->LocalScale().z, -0.2f, 1e-4f) << "collapsed after 0.2 s of delay and 0.4 s of fall";
   EXPECT_NEAR(plant->leaf[0]->LocalEulerAngles().x, 30.0f, 0.01f) << "the leaves folded down";
   world.Run(0.15f);
   EXPECT_FALSE(node);
@@ -197,13 +197,13 @@ TEST(CornScript, APlantWithoutAPlotPopsInAndShufflesItsSeeds) {
   std::vector<Node*> before;
   for (const auto& s : plant->seeds) before.push_back(s.Get());
   world.Frame();
-  EXPECT_LT(plant->node->localScale.z, 0.5f) << "the pop starts flat";
+  EXPECT_LT(plant->node->LocalScale().z, 0.5f) << "the pop starts flat";
   std::vector<Node*> after;
   for (const auto& s : plant->seeds) after.push_back(s.Get());
   EXPECT_NE(before, after);
   EXPECT_TRUE(std::is_permutation(before.begin(), before.end(), after.begin()));
   world.Run(1.1f);
-  EXPECT_NEAR(plant->node->localScale.z, 1.0f, 1e-4f);
+  EXPECT_NEAR(plant->node->LocalScale().z, 1.0f, 1e-4f);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ Node* HarvestWorld::BuildPlantTemplate(int seeds, const std::string& name) {
   corn->rotateBody = body;
   for (int i = 0; i < seeds; ++i) {
     Node* seed = engine.CreateNode("Seed" + std::to_string(i), body);
-    seed->localPosition = glm::vec3(0.0f, 0.0f, 0.2f * static_cast<float>(i));
+    seed->SetLocalPosition(glm::vec3(0.0f, 0.0f, 0.2f * static_cast<float>(i)));
     seed->AddComponent<MeshRenderer>()->mesh = "capsule";
     corn->seeds.push_back(seed);
   }

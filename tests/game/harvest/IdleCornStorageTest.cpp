@@ -98,7 +98,7 @@ TEST_F(IdleStorage, StoresPiecesHiddenUnderTheHolderAndShowsTheCount) {
   for (const Ref<Node>& piece : storage->corns) {
     EXPECT_FALSE(piece->IsActive());
     EXPECT_EQ(piece->GetParent(), storage->holder.Get());
-    EXPECT_EQ(piece->localPosition, glm::vec3(0, 4, -3));
+    EXPECT_EQ(piece->LocalPosition(), glm::vec3(0, 4, -3));
     const auto* corn = piece->GetComponent<Collectibles>();
     EXPECT_TRUE(corn->done);
     EXPECT_EQ(corn->number, 2);

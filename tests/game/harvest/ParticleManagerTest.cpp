@@ -55,14 +55,14 @@ TEST(ParticleManager, TextsAppearAboveTheMainPlayerAndRise) {
   EXPECT_LE(std::abs(p.x - 10.0f), 1.0f);
   EXPECT_LE(std::abs(p.z - 5.0f), 1.0f);
   world.Run(0.4f);
-  EXPECT_NEAR(text->GetComponent<MoneyParticle>()->holder->localPosition.y, 3.0f, 1e-4f);
+  EXPECT_NEAR(text->GetComponent<MoneyParticle>()->holder->LocalPosition().y, 3.0f, 1e-4f);
 }
 
 TEST(ParticleManager, ASeedBecomesThePickupsBodyWhereItWas) {
   HarvestWorld world;
   Node* seed = world.engine.CreateNode("Seed");
   seed->SetPosition({1, 2, 3});
-  seed->localScale = glm::vec3(1.0f);
+  seed->SetLocalScale(glm::vec3(1.0f));
   Node* pickup = world.particles->CreateCollectible(seed, 3);
   ASSERT_NE(pickup, nullptr);
   auto* corn = pickup->GetComponent<Collectibles>();
@@ -70,10 +70,10 @@ TEST(ParticleManager, ASeedBecomesThePickupsBodyWhereItWas) {
   EXPECT_EQ(corn->value, 8);
   EXPECT_EQ(pickup->Position(), glm::vec3(1, 2, 3));
   EXPECT_EQ(seed->GetParent(), pickup);
-  EXPECT_EQ(seed->localPosition, glm::vec3(0.0f));
-  EXPECT_LT(Mathf::Angle(seed->localRotation, Mathf::FromEuler({180, 0, 0})), 0.01f);
+  EXPECT_EQ(seed->LocalPosition(), glm::vec3(0.0f));
+  EXPECT_LT(Mathf::Angle(seed->LocalRotation(), Mathf::FromEuler({180, 0, 0})), 0.01f);
   world.Run(1.1f);
-  EXPECT_NEAR(seed->localScale.x, 1.3f, 1e-4f) << "a small seed swells by 0.3";
+  EXPECT_NEAR(seed->LocalScale().x, 1.3f, 1e-4f) << "a small seed swells by 0.3";
 }
 
 // Straight below its target a money object climbs above it and comes down onto it.

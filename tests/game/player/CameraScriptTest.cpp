@@ -25,7 +25,7 @@ class CameraScriptTest : public HudFixture {
     rot = rig->CreateChild("rot");
     rot->SetLocalEulerAngles({40.0f, 0.0f, 0.0f});
     zoom = rot->CreateChild("zoom");
-    zoom->localPosition = {0.0f, 0.0f, -61.0f};
+    zoom->SetLocalPosition({0.0f, 0.0f, -61.0f});
     cameraScript = rig->AddComponent<CameraScript>();
     cameraScript->rot = rot;
     cameraScript->zoom = zoom;
@@ -60,7 +60,7 @@ TEST_P(AspectTest, AdaptsTheCameraDistanceAndTheBarsToTheScreen) {
   Screen::height = c.height;
   BuildRig();
   engine.Frame(1.0f / 60.0f);
-  EXPECT_EQ(zoom->localPosition.z, c.tall ? -74.0f : -61.0f);
+  EXPECT_EQ(zoom->LocalPosition().z, c.tall ? -74.0f : -61.0f);
   EXPECT_EQ(cameraScript->DefaultZoom().z, c.tall ? -74.0f : -61.0f);
   EXPECT_EQ(menuTop->AnchoredPosition(), c.tall ? glm::vec2(0.0f, -50.0f) : glm::vec2(0.0f));
   EXPECT_EQ(bottom->AnchoredPosition(), c.tall ? glm::vec2(0.0f, 50.0f) : glm::vec2(0.0f));
@@ -96,7 +96,7 @@ TEST_F(CameraScriptTest, FliesToAPointAndBackHoldingThePlayerForFourPointThreeSe
   EXPECT_EQ(rig->Position(), player->Position()) << "nothing moves in the first 0.3 s";
   Run(1.1f);
   EXPECT_NEAR(glm::distance(rig->Position(), building), 0.0f, 1e-3f);
-  EXPECT_NEAR(zoom->localPosition.z, -70.0f, 1e-3f);
+  EXPECT_NEAR(zoom->LocalPosition().z, -70.0f, 1e-3f);
   player->SetPosition({8.0f, 0.0f, 9.0f});
   Run(2.9f);  // 4.25 s
   EXPECT_FALSE(controller->allowToMove);
@@ -105,7 +105,7 @@ TEST_F(CameraScriptTest, FliesToAPointAndBackHoldingThePlayerForFourPointThreeSe
   EXPECT_TRUE(controller->allowToMove);
   EXPECT_EQ(cameraScript->target.Get(), player);
   EXPECT_NEAR(glm::distance(rig->Position(), player->Position()), 0.0f, 1e-3f);
-  EXPECT_NEAR(zoom->localPosition.z, -61.0f, 1e-3f);
+  EXPECT_NEAR(zoom->LocalPosition().z, -61.0f, 1e-3f);
   EXPECT_NEAR(rot->LocalEulerAngles().x, 40.0f, 1e-2f);
 }
 
@@ -132,7 +132,7 @@ TEST_F(CameraScriptTest, DefaultViewReturnsToThePlayerAndTheDefaultAngleAndDista
   cameraScript->DefaultView();
   Run(0.7f);
   EXPECT_EQ(rig->Position(), player->Position());
-  EXPECT_NEAR(zoom->localPosition.z, -61.0f, 1e-3f);
+  EXPECT_NEAR(zoom->LocalPosition().z, -61.0f, 1e-3f);
   const glm::vec3 angles = rot->LocalEulerAngles();
   EXPECT_NEAR(angles.x, 40.0f, 1e-2f);
   EXPECT_NEAR(Mathf::Repeat(angles.y + 180.0f, 360.0f) - 180.0f, 0.0f, 1e-2f);

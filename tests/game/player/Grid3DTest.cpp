@@ -28,7 +28,7 @@ void ExpectHiddenPrefix(const std::vector<Ref<Node>>& items, int hidden) {
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     EXPECT_EQ(items[static_cast<size_t>(i)]->IsActive(), i >= hidden) << "item " << i;
     if (i < hidden) {
-      EXPECT_EQ(items[static_cast<size_t>(i)]->localPosition, glm::vec3(0.0f)) << "item " << i;
+      EXPECT_EQ(items[static_cast<size_t>(i)]->LocalPosition(), glm::vec3(0.0f)) << "item " << i;
     }
   }
 }
@@ -51,7 +51,7 @@ TEST_P(GridSlots, PlaceTheKthItemByRowColumnAndLayer) {
   auto items = MakeItems(engine, carrier, c.count);
   Time::deltaTime = 1.0f;
   grid->SetPosition(&items);
-  EXPECT_EQ(items[static_cast<size_t>(c.index)]->localPosition, c.target);
+  EXPECT_EQ(items[static_cast<size_t>(c.index)]->LocalPosition(), c.target);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GridSlots,
@@ -73,14 +73,14 @@ TEST_P(GridHiding, HidesWholeLayersBeyondTheBudget) {
   Node* carrier = engine.CreateNode("Stack");
   auto* grid = carrier->AddComponent<Grid3DLocal>();
   auto items = MakeItems(engine, carrier, c.count);
-  for (auto& item : items) item->localPosition = glm::vec3(7.0f);
+  for (auto& item : items) item->SetLocalPosition(glm::vec3(7.0f));
   Time::deltaTime = 1.0f;
   grid->SetPosition(&items);
   EXPECT_EQ(grid->HiddenCount(c.count), c.hidden);
   ExpectHiddenPrefix(items, c.hidden);
   // The oldest item laid out takes the first slot.
   if (c.hidden < c.count) {
-    EXPECT_EQ(items[static_cast<size_t>(c.hidden)]->localPosition, grid->SlotPosition(0, c.count));
+    EXPECT_EQ(items[static_cast<size_t>(c.hidden)]->LocalPosition(), grid->SlotPosition(0, c.count));
   }
 }
 
@@ -93,10 +93,10 @@ TEST(Grid3D, GlidesAShareOfTheWayEachFrame) {
   Node* carrier = engine.CreateNode("Stack");
   auto* grid = carrier->AddComponent<Grid3DLocal>();
   auto items = MakeItems(engine, carrier, 1);
-  items[0]->localPosition = glm::vec3(0.0f, 10.0f, 0.0f);
+  items[0]->SetLocalPosition(glm::vec3(0.0f, 10.0f, 0.0f));
   Time::deltaTime = 0.02f;
   grid->SetPosition(&items);
-  EXPECT_NEAR(items[0]->localPosition.y, 8.0f, 1e-5f) << "10 × 0.02 of the way";
+  EXPECT_NEAR(items[0]->LocalPosition().y, 8.0f, 1e-5f) << "10 × 0.02 of the way";
 }
 
 TEST(Grid3D, LaysOutThePlayersStackEveryFrame) {
@@ -104,7 +104,7 @@ TEST(Grid3D, LaysOutThePlayersStackEveryFrame) {
   for (int i = 0; i < 7; ++i) world.player->CollectCorn(world.MakePickup(0), false);
   world.Run(2.0f);
   const auto& stack = world.player->cornTransforms;
-  EXPECT_NEAR(glm::distance(stack[6]->localPosition, glm::vec3(-2, 0, 2)), 0.0f, 1e-3f);
+  EXPECT_NEAR(glm::distance(stack[6]->LocalPosition(), glm::vec3(-2, 0, 2)), 0.0f, 1e-3f);
   EXPECT_EQ(stack[6]->GetParent(), world.grid->node);
 }
 
@@ -137,13 +137,13 @@ TEST(Grid3D, AStackRefilledToTheSameCountIsNotRebuilt) {
   world.engine.FlushDestroys();
   for (int i = 0; i < 3; ++i) {
     world.player->CollectCorn(world.MakePickup(0), false);
-    stack.back()->localPosition = glm::vec3(9.0f);
+    stack.back()->SetLocalPosition(glm::vec3(9.0f));
   }
   world.grid->SetPosition();
-  for (const auto& item : stack) EXPECT_EQ(item->localPosition, glm::vec3(9.0f)) << "not laid out until the count changes";
+  for (const auto& item : stack) EXPECT_EQ(item->LocalPosition(), glm::vec3(9.0f)) << "not laid out until the count changes";
   world.player->CollectCorn(world.MakePickup(0), false);
   world.grid->SetPosition();
-  EXPECT_EQ(stack[0]->localPosition, world.grid->SlotPosition(0, 4));
+  EXPECT_EQ(stack[0]->LocalPosition(), world.grid->SlotPosition(0, 4));
 }
 
 TEST(Grid3DList, LaysOutForItsFirstFiveSecondsThenStops) {
@@ -153,9 +153,9 @@ TEST(Grid3DList, LaysOutForItsFirstFiveSecondsThenStops) {
   grid->objs = MakeItems(engine, carrier, 2);
   int calls = 0;
   for (int frame = 0; frame < 10; ++frame) {
-    for (auto& item : grid->objs) item->localPosition = glm::vec3(5.0f);
+    for (auto& item : grid->objs) item->SetLocalPosition(glm::vec3(5.0f));
     engine.Frame(1.0f);
-    if (grid->objs[0]->localPosition != glm::vec3(5.0f)) ++calls;
+    if (grid->objs[0]->LocalPosition() != glm::vec3(5.0f)) ++calls;
   }
   EXPECT_EQ(calls, 6);
   EXPECT_TRUE(grid->IsDone());
@@ -169,7 +169,7 @@ TEST(Grid3DList, HidesWithoutSwitchingItemsOff) {
   grid->objs = MakeItems(engine, carrier, 50);
   engine.Frame(1.0f);
   EXPECT_EQ(CountActive(grid->objs), 50);
-  EXPECT_EQ(grid->objs[0]->localPosition, glm::vec3(0.0f));
+  EXPECT_EQ(grid->objs[0]->LocalPosition(), glm::vec3(0.0f));
 }
 
 }  // namespace

@@ -210,11 +210,11 @@ TEST_F(PlayerHarvest, PunchPowerScalesTheFists) {
   world.player->boxing = {fist};
   world.player->PunchPower(true);
   world.Run(1.1f);
-  EXPECT_NEAR(fist->localScale.x, 2.0f, 1e-4f);
+  EXPECT_NEAR(fist->LocalScale().x, 2.0f, 1e-4f);
   EXPECT_EQ(world.player->GetPower(), 210);
   world.player->PunchPower(false);
   world.Run(1.1f);
-  EXPECT_NEAR(fist->localScale.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(fist->LocalScale().x, 1.0f, 1e-4f);
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WallTest, ::testing::Values(WallCase{12.0f, 8.0f
 
 TEST_F(PlayerMovementTest, RagdollHandsTheBodyToItsBonesAndPushesTheHeadForward) {
   Node* head = body->CreateChild("Head");
-  head->localPosition = {0.0f, 3.0f, 0.0f};
+  head->SetLocalPosition({0.0f, 3.0f, 0.0f});
   auto* headCollider = head->AddComponent<SphereCollider>();
   headCollider->SetEnabled(false);
   auto* headBody = head->AddComponent<Rigidbody>();

@@ -107,9 +107,9 @@ TEST_F(GameControllerTest, AddMoneyPunchesTheMoneyTextAndSettlesBackAtNormalSize
   Node* text = windows->moneyTxt->node;
   controller->AddMoney(5, false);
   Run(0.1f);
-  EXPECT_GT(text->localScale.x, 1.0f);
+  EXPECT_GT(text->LocalScale().x, 1.0f);
   Run(1.0f);
-  EXPECT_FLOAT_EQ(text->localScale.x, 1.0f);
+  EXPECT_FLOAT_EQ(text->LocalScale().x, 1.0f);
 }
 
 TEST_F(GameControllerTest, MoneyStopsAtTheLargest32BitBalanceInsteadOfWrapping) {

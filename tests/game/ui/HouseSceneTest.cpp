@@ -69,7 +69,7 @@ TEST_F(HouseScene, TwoShopsOfferTheirOwnUpgradesThroughAClosedPanelOfThreeSlots)
   EXPECT_EQ(east->models, (std::vector<M>{M::punchPower, M::playerSpeed, M::magnet}));
   EXPECT_EQ(north->models, (std::vector<M>{M::idleCornSpeed, M::idleCornMax}));
   EXPECT_EQ(east->house.Get(), FindNode("UpgradeShopEast/Building"));
-  EXPECT_EQ(east->house->localScale, glm::vec3(1.0f));
+  EXPECT_EQ(east->house->LocalScale(), glm::vec3(1.0f));
 }
 
 TEST_F(HouseScene, WalkingIntoAShopShowsItsOfferAndTheBoundButtonBuys) {
@@ -96,12 +96,12 @@ TEST_F(HouseScene, TheSettingsButtonUnfoldsTheTogglesAndTheSoundToggleMutes) {
   auto* menu = engine.FindObjectOfType<SettingIcon>();
   ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(menu->settingIcon && menu->vibIcon && menu->sfxIcon && menu->sfx && menu->vibrate);
-  EXPECT_EQ(menu->settingIcon->localScale, glm::vec3(1.0f));
-  EXPECT_EQ(menu->vibIcon->localScale, glm::vec3(0.0f));
+  EXPECT_EQ(menu->settingIcon->LocalScale(), glm::vec3(1.0f));
+  EXPECT_EQ(menu->vibIcon->LocalScale(), glm::vec3(0.0f));
   EXPECT_EQ(menu->sfx->color, menu->onColor);
   EXPECT_TRUE(menu->settingIcon->GetComponent<Button>()->Click());
   Run(0.7f);
-  EXPECT_EQ(menu->sfxIcon->localScale, glm::vec3(1.0f));
+  EXPECT_EQ(menu->sfxIcon->LocalScale(), glm::vec3(1.0f));
   EXPECT_TRUE(menu->sfxIcon->GetComponent<Button>()->Click());
   EXPECT_FALSE(GameMaster::sfx);
   EXPECT_EQ(menu->sfx->color, menu->offColor);

@@ -57,7 +57,7 @@ class MasterFixture : public HudFixture {
     Node* rot = rig->CreateChild("rot");
     rot->SetEulerAngles({40.0f, 0.0f, 0.0f});
     Node* zoom = rot->CreateChild("zoom");
-    zoom->localPosition = {0.0f, 0.0f, -61.0f};
+    zoom->SetLocalPosition({0.0f, 0.0f, -61.0f});
     cameraScript = rig->AddComponent<CameraScript>();
     cameraScript->rot = rot;
     cameraScript->zoom = zoom;
@@ -86,10 +86,10 @@ class MasterFixture : public HudFixture {
     figure = figureNode->AddComponent<Animator>();
     figure->controller = kFigure;
     Node* mark = houseNode->CreateChild("PlayerPos");
-    mark->localPosition = {1.0f, 0.0f, 2.0f};
+    mark->SetLocalPosition({1.0f, 0.0f, 2.0f});
     mark->SetEulerAngles({0.0f, 180.0f, 0.0f});
     Node* view = houseNode->CreateChild("CamPos");
-    view->localPosition = {0.0f, 0.0f, -3.0f};
+    view->SetLocalPosition({0.0f, 0.0f, -3.0f});
     view->SetEulerAngles({20.0f, 30.0f, 0.0f});
     house = houseNode->AddComponent<MasterHouse>();
     house->anim = figure;

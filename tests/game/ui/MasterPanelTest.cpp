@@ -121,9 +121,9 @@ TEST_F(MasterPanelTest, SelectingWobblesTheRow) {
   Node* row = Line(1).node;
   Line(1).Select();
   Run(0.08f);
-  EXPECT_GT(glm::length(row->localScale - glm::vec3(1.0f)), 0.01f);
+  EXPECT_GT(glm::length(row->LocalScale() - glm::vec3(1.0f)), 0.01f);
   Run(1.0f);  // the swing comes back to rest
-  EXPECT_NEAR(row->localScale.x, 1.0f, 1e-3f);
+  EXPECT_NEAR(row->LocalScale().x, 1.0f, 1e-3f);
 }
 
 }  // namespace

@@ -70,29 +70,29 @@ class ProgressBarTest : public HudFixture {
 };
 
 TEST_F(ProgressBarTest, ScalesTheFillToTheShareOverOneSecondAndWritesTheTexts) {
-  Fill()->localScale = {0.0f, 1.0f, 1.0f};
+  Fill()->SetLocalScale({0.0f, 1.0f, 1.0f});
   bar->SetBar(25, 50, 1);
   EXPECT_EQ(bar->currentLevelTxt->text, "1");
   EXPECT_EQ(bar->progressTxt->text, "25/50");
   Run(0.25f);
-  EXPECT_LT(Fill()->localScale.x, 0.0f) << "back-in-out first swings back";
+  EXPECT_LT(Fill()->LocalScale().x, 0.0f) << "back-in-out first swings back";
   Run(0.5f);
-  EXPECT_GT(Fill()->localScale.x, 0.0f);
-  EXPECT_LT(Fill()->localScale.x, 0.5f + 0.1f);
+  EXPECT_GT(Fill()->LocalScale().x, 0.0f);
+  EXPECT_LT(Fill()->LocalScale().x, 0.5f + 0.1f);
   Run(0.3f);
-  EXPECT_FLOAT_EQ(Fill()->localScale.x, 0.5f);
-  EXPECT_FLOAT_EQ(Fill()->localScale.y, 1.0f);
+  EXPECT_FLOAT_EQ(Fill()->LocalScale().x, 0.5f);
+  EXPECT_FLOAT_EQ(Fill()->LocalScale().y, 1.0f);
 }
 
 TEST_F(ProgressBarTest, ASecondCallRunsOnFromWhereTheFirstGot) {
   bar->SetBar(50, 50, 1);
   Run(0.5f);
-  const float reached = Fill()->localScale.x;
+  const float reached = Fill()->LocalScale().x;
   bar->SetBar(0, 50, 1);
   engine.Frame(1.0f / 600.0f);
-  EXPECT_NEAR(Fill()->localScale.x, reached, 0.02f) << "starts from the current scale, not from 0 or 1";
+  EXPECT_NEAR(Fill()->LocalScale().x, reached, 0.02f) << "starts from the current scale, not from 0 or 1";
   Run(1.0f);
-  EXPECT_FLOAT_EQ(Fill()->localScale.x, 0.0f);
+  EXPECT_FLOAT_EQ(Fill()->LocalScale().x, 0.0f);
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ class SettingIconTest : public HudFixture {
     menu->settingIcon = root->CreateChild("SettingButton");
     menu->vibIcon = root->CreateChild("VibrationButton");
     menu->sfxIcon = root->CreateChild("SoundButton");
-    menu->vibIcon->localScale = glm::vec3(0.0f);
-    menu->sfxIcon->localScale = glm::vec3(0.0f);
+    menu->vibIcon->SetLocalScale(glm::vec3(0.0f));
+    menu->sfxIcon->SetLocalScale(glm::vec3(0.0f));
     menu->vibrate = AddImage(menu->vibIcon.Get(), "Image", {100.0f, 100.0f});
     menu->sfx = AddImage(menu->sfxIcon.Get(), "Image", {100.0f, 100.0f});
     engine.Frame(1.0f / 60.0f);
@@ -38,12 +38,12 @@ class SettingIconTest : public HudFixture {
     Run(0.7f);
   }
   bool ShowsOpen() const {
-    return menu->settingIcon->localScale == glm::vec3(0.0f) && menu->vibIcon->localScale == glm::vec3(1.0f) &&
-           menu->sfxIcon->localScale == glm::vec3(1.0f);
+    return menu->settingIcon->LocalScale() == glm::vec3(0.0f) && menu->vibIcon->LocalScale() == glm::vec3(1.0f) &&
+           menu->sfxIcon->LocalScale() == glm::vec3(1.0f);
   }
   bool ShowsFolded() const {
-    return menu->settingIcon->localScale == glm::vec3(1.0f) && menu->vibIcon->localScale == glm::vec3(0.0f) &&
-           menu->sfxIcon->localScale == glm::vec3(0.0f);
+    return menu->settingIcon->LocalScale() == glm::vec3(1.0f) && menu->vibIcon->LocalScale() == glm::vec3(0.0f) &&
+           menu->sfxIcon->LocalScale() == glm::vec3(0.0f);
   }
 };
 
@@ -68,11 +68,11 @@ TEST_F(SettingIconTest, TheSettingsButtonShrinksBeforeTheTogglesGrow) {
   menu->OnSettingTap();
   EXPECT_TRUE(menu->IsOpen());
   Run(0.3f);
-  EXPECT_LT(menu->settingIcon->localScale.x, 0.05f);
-  EXPECT_LT(menu->vibIcon->localScale.x, 0.05f) << "the toggles wait for the button to shrink";
+  EXPECT_LT(menu->settingIcon->LocalScale().x, 0.05f);
+  EXPECT_LT(menu->vibIcon->LocalScale().x, 0.05f) << "the toggles wait for the button to shrink";
   Run(0.15f);
-  EXPECT_GT(menu->vibIcon->localScale.x, 0.3f);
-  EXPECT_EQ(menu->vibIcon->localScale, menu->sfxIcon->localScale);
+  EXPECT_GT(menu->vibIcon->LocalScale().x, 0.3f);
+  EXPECT_EQ(menu->vibIcon->LocalScale(), menu->sfxIcon->LocalScale());
   Run(0.25f);
   EXPECT_TRUE(ShowsOpen());
 }
@@ -85,7 +85,7 @@ TEST_F(SettingIconTest, TheMenuFoldsAfterALittleMoreThanFiveSecondsWithoutATap) 
   Run(0.2f);
   EXPECT_FALSE(menu->IsOpen());
   Run(0.1f);
-  EXPECT_LT(menu->vibIcon->localScale.x, 1.0f) << "the toggles shrink at once";
+  EXPECT_LT(menu->vibIcon->LocalScale().x, 1.0f) << "the toggles shrink at once";
   Run(0.6f);
   EXPECT_TRUE(ShowsFolded());
 }

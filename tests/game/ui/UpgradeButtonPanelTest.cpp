@@ -86,7 +86,7 @@ class UpgradeButtonPanelTest : public HudFixture {
 
   UpgradeButton& Slot(size_t i) { return *shop->buttons.at(i); }
   static bool Squashed(const Node& building) {
-    return building.localScale.z < 0.99f && building.localScale.x == 1.0f && building.localScale.y == 1.0f;
+    return building.LocalScale().z < 0.99f && building.LocalScale().x == 1.0f && building.LocalScale().y == 1.0f;
   }
   int CountEvents(const std::string& name) const {
     int n = 0;
@@ -154,11 +154,11 @@ TEST_F(UpgradeButtonPanelTest, BuyingPaysTheHousePriceVibratesWobblesAndSquashes
   EXPECT_EQ(LocalVibrationService::Current()->Records()[0].durations, (std::vector<std::int64_t>{20, 40}));
   Run(0.1f);
   const Node& holder = *Slot(0).levelHolder;
-  EXPECT_LT(holder.localScale.y, 0.99f);
-  EXPECT_EQ(holder.localScale.x, 1.0f);
+  EXPECT_LT(holder.LocalScale().y, 0.99f);
+  EXPECT_EQ(holder.LocalScale().x, 1.0f);
   EXPECT_TRUE(Squashed(*first->house));
   Run(1.0f);
-  EXPECT_NEAR(first->house->localScale.z, 1.0f, 1e-4f);  // the punch comes back to rest
+  EXPECT_NEAR(first->house->LocalScale().z, 1.0f, 1e-4f);  // the punch comes back to rest
 }
 
 TEST_F(UpgradeButtonPanelTest, ABuyThatCannotBePaidDoesNothing) {
