@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: deps build run test test-fast test-asan bench fuzz clean
+.PHONY: deps build run test test-fast test-asan bench balance fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -31,6 +31,12 @@ test-asan: deps
 
 bench: build
 	@$(BUILD)/bin/pelmora_bench
+
+# The economy as the autopilot meets it: 8 seeds x 3 hours, report.json and chart.png.
+BALANCE_SEEDS ?= 8
+BALANCE_HOURS ?= 3
+balance: build
+	@$(BUILD)/bin/pelmora-balance --seeds $(BALANCE_SEEDS) --hours $(BALANCE_HOURS) --jobs $(JOBS) --out out/balance
 
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_FUZZ=ON -DPELMORA_WINDOW=OFF -DPELMORA_BENCH=OFF >/dev/null

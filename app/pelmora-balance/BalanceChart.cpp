@@ -1,0 +1,169 @@
+#include "app/pelmora-balance/BalanceChart.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "app/pelmora-balance/BalanceSummary.h"
+#include "app/pelmora-balance/ChartCanvas.h"
+
+namespace {
+
+constexpr const char* fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr ChartColor white{255, 255, 255}, ink{40, 40, 48}, grid{225, 228, 235}, faint{120, 124, 135};
+constexpr ChartColor seedColors[] = {{31, 119, 180}, {255, 127, 14}, {44, 160, 44}, {214, 39, 40}, {148, 103, 189},
+                                     {140, 86, 75},  {227, 119, 194}, {127, 127, 127}, {188, 189, 34}, {23, 190, 207}};
+constexpr int width = 1600, left = 100, right = 1370;
+constexpr int moneyTop = 60, moneyBottom = 500, stripTop = 540, stripRow = 16, rankHeight = 260;
+
+ChartColor SeedColor(size_t i) { return seedColors[i % std::size(seedColors)]; }
+
+ChartColor KindColor(const std::string& kind) {
+  if (kind == "land") return {46, 160, 67};
+  if (kind == "building") return {160, 82, 45};
+  if (kind == "bridge") return {230, 120, 0};
+  if (kind == "style") return {150, 60, 200};
+  return {30, 100, 220};  // upgrade
+}
+
+struct Frame {
+  double seconds;
+  double TimeX(double t) const { return left + (right - left) * std::clamp(t / seconds, 0.0, 1.0); }
+};
+
+// Tick spacing that gives about eight labels whatever the run's length.
+double TickSeconds(double seconds) {
+  for (double step : {60.0, 120.0, 300.0, 600.0, 900.0, 1800.0, 3600.0, 7200.0, 14400.0, 43200.0})
+    if (seconds / step <= 12.0) return step;
+  return 86400.0;
+}
+
+std::string MoneyLabel(int power) {
+  static const char* units[] = {"", "K", "M", "B", "T"};
+  const int unit = std::min(power / 3, 4);
+  return fmt::format("${}{}", static_cast<long long>(std::pow(10.0, power - unit * 3)), units[unit]);
+}
+
+void TimeAxis(ChartCanvas& c, const Frame& f, int top, int bottom, bool labels) {
+  const double step = TickSeconds(f.seconds);
+  for (double t = 0.0; t <= f.seconds + 1e-6; t += step) {
+    const float x = static_cast<float>(f.TimeX(t));
+    c.Line(x, static_cast<float>(top), x, static_cast<float>(bottom), grid);
+    if (labels) c.Text(x, static_cast<float>(bottom + 18), FormatTime(t), 13, faint, 0.5f);
+  }
+}
+
+// Where the drawn money line passes at time t: between the samples around it, in pixels.
+template <class Y>
+float MoneyLineY(const SeedReport& r, double t, Y y) {
+  const auto& s = r.samples;
+  if (s.empty()) return y(0.0);
+  for (size_t k = 1; k < s.size(); ++k) {
+    if (s[k].time < t) continue;
+    const double share = std::clamp((t - s[k - 1].time) / (s[k].time - s[k - 1].time), 0.0, 1.0);
+    const float y0 = y(static_cast<double>(s[k - 1].money)), y1 = y(static_cast<double>(s[k].money));
+    return y0 + (y1 - y0) * static_cast<float>(share);
+  }
+  return y(static_cast<double>(t < s.front().time ? s.front().money : s.back().money));
+}
+
+void MoneyPanel(ChartCanvas& c, const std::vector<SeedReport>& reports, const Frame& f) {
+  long long most = 10;
+  for (const SeedReport& r : reports)
+    for (const BalanceSample& s : r.samples) most = std::max(most, s.money);
+  const int powers = std::max(1, static_cast<int>(std::ceil(std::log10(static_cast<double>(most) + 1.0))));
+  auto y = [&](double money) {
+    return static_cast<float>(moneyBottom - (moneyBottom - moneyTop) * std::log10(std::max(money, 0.0) + 1.0) / powers);
+  };
+  TimeAxis(c, f, moneyTop, moneyBottom, true);
+  for (int p = 0; p <= powers; ++p) {
+    c.Line(left, y(std::pow(10.0, p) - 1.0), right, y(std::pow(10.0, p) - 1.0), grid);
+    c.Text(left - 8, y(std::pow(10.0, p) - 1.0) + 5, MoneyLabel(p), 13, faint, 1.0f);
+  }
+  c.Text(left, moneyTop - 12, "Money (log scale), a dot at each purchase", 16, ink);
+  for (size_t i = 0; i < reports.size(); ++i) {
+    const SeedReport& r = reports[i];
+    for (size_t k = 1; k < r.samples.size(); ++k)
+      c.Line(static_cast<float>(f.TimeX(r.samples[k - 1].time)), y(static_cast<double>(r.samples[k - 1].money)),
+             static_cast<float>(f.TimeX(r.samples[k].time)), y(static_cast<double>(r.samples[k].money)), SeedColor(i), 1.6f);
+  }
+  for (const SeedReport& r : reports)
+    for (const BalancePurchase& p : r.purchases) {
+      const float x = static_cast<float>(f.TimeX(p.time)), py = MoneyLineY(r, p.time, y);
+      c.Dot(x, py, 3.6f, white);
+      c.Dot(x, py, 2.6f, KindColor(p.kind));
+    }
+}
+
+void PurchaseStrip(ChartCanvas& c, const std::vector<SeedReport>& reports, const Frame& f) {
+  c.Text(left, stripTop - 8, "Purchases per seed (land, building, bridge, upgrade, style)", 16, ink);
+  for (size_t i = 0; i < reports.size(); ++i) {
+    const int top = stripTop + static_cast<int>(i) * stripRow;
+    c.Box(left, top + 2, right, top + stripRow - 2, {246, 247, 250});
+    c.Text(left - 8, static_cast<float>(top + 12), fmt::format("seed {}", reports[i].seed), 12, SeedColor(i), 1.0f);
+  }
+  TimeAxis(c, f, stripTop, stripTop + static_cast<int>(reports.size()) * stripRow, false);
+  for (size_t i = 0; i < reports.size(); ++i) {
+    const int top = stripTop + static_cast<int>(i) * stripRow;
+    for (const BalancePurchase& p : reports[i].purchases) {
+      const float x = static_cast<float>(f.TimeX(p.time));
+      c.Line(x, static_cast<float>(top + 2), x, static_cast<float>(top + stripRow - 2), KindColor(p.kind), 2.0f);
+    }
+  }
+}
+
+void RankPanel(ChartCanvas& c, const std::vector<SeedReport>& reports, const Frame& f, int top) {
+  const int bottom = top + rankHeight;
+  int most = 2;
+  for (const SeedReport& r : reports)
+    for (const BalanceSample& s : r.samples) most = std::max(most, s.rank);
+  auto y = [&](double rank) { return static_cast<float>(bottom - (bottom - top) * (rank - 1.0) / (most - 1.0)); };
+  TimeAxis(c, f, top, bottom, true);
+  const int step = std::max(1, (most - 1) / 8);
+  for (int rank = 1; rank <= most; rank += step) {
+    c.Line(left, y(rank), right, y(rank), grid);
+    c.Text(left - 8, y(rank) + 5, std::to_string(rank), 13, faint, 1.0f);
+  }
+  c.Text(left, static_cast<float>(top - 12), "Rank", 16, ink);
+  for (size_t i = 0; i < reports.size(); ++i) {
+    const auto& s = reports[i].samples;
+    for (size_t k = 1; k < s.size(); ++k) {
+      const float x0 = static_cast<float>(f.TimeX(s[k - 1].time)), x1 = static_cast<float>(f.TimeX(s[k].time));
+      const float offset = static_cast<float>(i) * 1.5f;  // seeds on the same rank stay apart
+      c.Line(x0, y(s[k - 1].rank) - offset, x1, y(s[k - 1].rank) - offset, SeedColor(i), 1.6f);
+      if (s[k].rank != s[k - 1].rank) c.Line(x1, y(s[k - 1].rank) - offset, x1, y(s[k].rank) - offset, SeedColor(i), 1.6f);
+    }
+  }
+}
+
+void Legend(ChartCanvas& c, const std::vector<SeedReport>& reports) {
+  float y = moneyTop + 10;
+  for (size_t i = 0; i < reports.size() && i < 30; ++i, y += 20) {
+    c.Line(right + 30, y - 4, right + 60, y - 4, SeedColor(i), 3.0f);
+    c.Text(right + 68, y, fmt::format("seed {}", reports[i].seed), 14, ink);
+  }
+  y += 20;
+  for (const char* kind : {"land", "building", "bridge", "upgrade", "style"}) {
+    c.Dot(right + 45, y - 5, 5.0f, KindColor(kind));
+    c.Text(right + 68, y, kind, 14, ink);
+    y += 20;
+  }
+}
+
+}  // namespace
+
+bool DrawBalanceChart(const std::vector<SeedReport>& reports, double seconds, const std::string& pngPath,
+                      std::string* error) {
+  const int stripBottom = stripTop + static_cast<int>(reports.size()) * stripRow;
+  const int rankTop = stripBottom + 70;
+  ChartCanvas c(width, rankTop + rankHeight + 50, white);
+  c.LoadFont(fontPath);
+  const Frame f{std::max(seconds, 1.0)};
+  c.Text(left, 30, fmt::format("{} seeds, {} of game time each", reports.size(), FormatTime(seconds)), 20, ink);
+  MoneyPanel(c, reports, f);
+  PurchaseStrip(c, reports, f);
+  RankPanel(c, reports, f, rankTop);
+  Legend(c, reports);
+  return c.WritePng(pngPath, error);
+}

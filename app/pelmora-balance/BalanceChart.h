@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/pelmora-balance/SeedReport.h"
+
+// The picture of a balance run: money (log scale) and rank over time for every seed, a mark
+// at each purchase on the money line, and a strip per seed with a tick per purchase so that
+// long stretches without one stand out. `seconds` is the length of the runs.
+bool DrawBalanceChart(const std::vector<SeedReport>& reports, double seconds, const std::string& pngPath,
+                      std::string* error);

@@ -1,0 +1,59 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/pelmora-balance/SeedReport.h"
+#include "engine/core/Ref.h"
+
+class BuyableObject;
+class Component;
+
+// Watches the game from outside while the autopilot plays, one call per frame: the state
+// every 10 s, each purchase the frame it completes (land, buildings and bridges opening,
+// upgrade levels, punch styles learnt) and the spans a producer sits full. It reads the
+// game state and never changes it.
+class BalanceWatch {
+ public:
+  static constexpr double sampleSeconds = 10.0;
+  static constexpr double incomeSeconds = 60.0;
+
+  explicit BalanceWatch(unsigned long long seed);
+
+  void AfterFrame(double time);  // `time`: game seconds since the program started
+  SeedReport Finish(double time);  // closes the stalls still running
+
+ private:
+  struct WatchedBuyable {
+    Ref<BuyableObject> object;
+    bool open = false;
+  };
+  struct Producer {
+    Ref<Component> component;
+    std::string name;
+    bool full = false;
+    double since = 0.0;
+  };
+
+  void Rescan(double time);
+  void WatchBuyables(double time);
+  void WatchUpgrades(double time);
+  void WatchStyles(double time);
+  void WatchProducers(double time);
+  void CountIncome(double time);
+  void Sample();
+  void Bought(double time, std::string name, std::string kind, long long price);
+
+  SeedReport report;
+  std::vector<WatchedBuyable> buyables;
+  std::vector<Producer> producers;
+  std::array<int, 9> levels{};
+  size_t stylesKnown = 0;
+  const void* sceneController = nullptr;  // the GameController the last scan saw
+  long long lastMoney = 0;
+  std::array<long long, 60> earnedPerSecond{};  // a ring, one slot per second of the last minute
+  long long currentSecond = -1;
+  double nextSample = sampleSeconds;
+  double nextScan = 0.0;
+  double nextProducerCheck = 0.0;
+};

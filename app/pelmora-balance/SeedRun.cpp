@@ -1,0 +1,41 @@
+#include "app/pelmora-balance/SeedRun.h"
+
+#include <cmath>
+
+#include "app/pelmora-balance/BalanceWatch.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/scenefile/SceneManager.h"
+#include "game/player/Autopilot.h"
+
+namespace {
+
+constexpr int framesPerSecond = 60;  // the headless frame, as `pelmora --headless` steps it
+
+}  // namespace
+
+bool RunSeed(const SeedRunSettings& settings, SeedReport& report, std::string* error) {
+  Random::InitState(settings.seed);
+  Autopilot::requested = true;
+  Application::persistentDataPath = settings.dataDir;
+  Application::contentPath = settings.contentDir;
+  // The game's own log lines would drown the report; warnings and errors still show.
+  Debug::SetSink([seed = settings.seed](Debug::Level level, const std::string& line) {
+    if (level != Debug::Level::log) std::fprintf(stderr, "seed %llu: %s\n", seed, line.c_str());
+  });
+
+  Engine engine;
+  SceneManager& scenes = SceneManager::Get();
+  if (!scenes.LoadBuildSettings(settings.contentDir, error) || !scenes.LoadScene(0, error)) return false;
+  BalanceWatch watch(settings.seed);
+  const long long frames = std::llround(settings.seconds * framesPerSecond);
+  for (long long frame = 1; frame <= frames && !Application::quitRequested; ++frame) {
+    engine.Frame(1.0f / framesPerSecond);
+    watch.AfterFrame(static_cast<double>(frame) / framesPerSecond);
+  }
+  report = watch.Finish(static_cast<double>(frames) / framesPerSecond);
+  Application::NotifyQuit();
+  return true;
+}
