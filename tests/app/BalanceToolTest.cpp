@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <sys/wait.h>
@@ -11,18 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TextFile.h"
+
 #include "app/pelmora-balance/BalanceSummary.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct BalanceRun {
   int status = -1;
@@ -38,11 +31,11 @@ BalanceRun RunBalance(const std::string& name, const std::string& arguments) {
                               (dir / "out").string() + " >" + (dir.string() + ".log") + " 2>&1";
   BalanceRun run;
   run.status = std::system(command.c_str());
-  run.report = ReadFile(dir / "out" / "report.json");
+  run.report = ReadTextFile(dir / "out" / "report.json");
   std::error_code ec;
   const auto chartBytes = fs::file_size(dir / "out" / "chart.png", ec);
   run.chartWritten = !ec && chartBytes > 1000;
-  run.output = ReadFile(dir.string() + ".log");
+  run.output = ReadTextFile(dir.string() + ".log");
   fs::remove_all(dir);
   fs::remove(dir.string() + ".log");
   return run;

@@ -2,24 +2,17 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TextFile.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Five minutes of game time played by the autopilot in a fresh data folder; the dump's text.
 std::string PlayFiveMinutes(const std::string& name) {
@@ -31,8 +24,8 @@ std::string PlayFiveMinutes(const std::string& name) {
                               " --dump-state " + dump.string() + " --data-dir " + (dir / "data").string() + " 2>" +
                               (dir / "log.txt").string();
   const int status = std::system(command.c_str());
-  EXPECT_EQ(status, 0) << command << "\n" << ReadFile(dir / "log.txt");
-  std::string text = ReadFile(dump);
+  EXPECT_EQ(status, 0) << command << "\n" << ReadTextFile(dir / "log.txt");
+  std::string text = ReadTextFile(dump);
   fs::remove_all(dir);
   return text;
 }
