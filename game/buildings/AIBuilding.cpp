@@ -6,6 +6,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/math/Saturating.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/WorldText.h"
 #include "game/buildings/AIMovement.h"
@@ -32,7 +33,7 @@ PlayerMovement* MainPlayer() {
 
 }  // namespace
 
-int AIBuilding::GetMaxCount() const { return maxCount + 20 * GameMaster::lvl_workerHouseMax; }
+int AIBuilding::GetMaxCount() const { return Saturating::Add(maxCount, Saturating::Mul(20, GameMaster::lvl_workerHouseMax)); }
 
 void AIBuilding::SetText() {
   if (infoTxt) infoTxt->text = std::to_string(seeds.size()) + "/" + std::to_string(GetMaxCount());

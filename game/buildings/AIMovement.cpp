@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Saturating.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/buildings/AIBuilding.h"
@@ -27,9 +28,9 @@ const char* const speedParameter = "Speed";
 
 float AIMovement::GetSpeed() const { return speed + speedPerLevel * static_cast<float>(GameMaster::lvl_workerSpeed); }
 
-int AIMovement::GetMax() const { return maxHolder + GameMaster::lvl_workerMax + 5; }
+int AIMovement::GetMax() const { return Saturating::Add(maxHolder + 5, GameMaster::lvl_workerMax); }
 
-int AIMovement::GetPower() const { return power + GameMaster::lvl_workerPower; }
+int AIMovement::GetPower() const { return Saturating::Add(power, GameMaster::lvl_workerPower); }
 
 bool AIMovement::IsFull() const { return static_cast<int>(cornTransforms.size()) >= GetMax(); }
 

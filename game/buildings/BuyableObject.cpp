@@ -60,8 +60,10 @@ void BuyableObject::SetText() {
   countTxt->text = coinToOpen <= 0 ? "$0" : "$" + AbbrevationUtility::AbbreviateNumber(static_cast<float>(coinToOpen));
 }
 
+void BuyableObject::StorePrice() { GameMaster::buildings[buildingName] = std::max(coinToOpen, 0); }
+
 void BuyableObject::Save() {
-  GameMaster::buildings[buildingName] = std::max(coinToOpen, 0);
+  StorePrice();
   if (GameMaster::_Instance) GameMaster::_Instance->Save();
 }
 

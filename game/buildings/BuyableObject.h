@@ -37,6 +37,8 @@ class BuyableObject : public Component {
 
   // Writes the remaining price into GameMaster::buildings and the save file.
   void Save();
+  // Only into GameMaster::buildings: the next save of any kind writes it with the rest.
+  void StorePrice();
 
   // The key a base name and a local position are saved under: "Ground_12_-8" for
   // (12.4, 0, -7.6); halves round to the even neighbour.

@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <limits>
 
 class BuyableObject;
 
@@ -12,12 +13,14 @@ struct PaymentPace {
   static constexpr float intervalStep = 0.05f;
   static constexpr float shortestInterval = 0.05f;
 
-  // Counts one physics step of `dt` toward the next doubling; true when the batch doubled.
+  // Counts one physics step of `dt` toward the next doubling; true when a doubling period
+  // ended. The batch stops growing at 2^30, where one more doubling would overflow; no
+  // price or balance is larger than that twice over.
   static bool Double(float dt, float doublingSeconds, float& timerForMulti, int& multi) {
     timerForMulti += dt;
     if (timerForMulti <= doublingSeconds) return false;
     timerForMulti = 0.0f;
-    multi *= 2;
+    if (multi <= std::numeric_limits<int>::max() / 2) multi *= 2;
     return true;
   }
 

@@ -23,20 +23,29 @@ void Trigger_Open::OnTriggerEnter(Collider& other) {
 }
 
 void Trigger_Open::OnTriggerExit(Collider& other) {
-  if (other.node->CompareTag("Player") && arrow) arrow->SetActive(true);
+  if (!other.node->CompareTag("Player")) return;
+  if (arrow) arrow->SetActive(true);
+  if (paidSinceSave && mainBuilding) SaveBuilding();
+}
+
+void Trigger_Open::SaveBuilding() {
+  paidSinceSave = false;
+  mainBuilding->Save();
 }
 
 // The remaining price is saved at every doubling, whether anything was paid or not.
 void Trigger_Open::OnTriggerStay(Collider& other) {
   if (done || !mainBuilding || !other.node->CompareTag("Player")) return;
   const float dt = Time::fixedDeltaTime;
-  if (PaymentPace::Double(dt, doublingSeconds, timerForMulti, multi)) mainBuilding->Save();
+  if (PaymentPace::Double(dt, doublingSeconds, timerForMulti, multi)) SaveBuilding();
   if (!PaymentPace::PaymentDue(dt, timerToPick, maxTimerToPick)) return;
   Pay();
   done = PaymentPace::OpenIfPaid(*mainBuilding);
+  if (done) paidSinceSave = false;
 }
 
-// Never more than the player has, so SpendCoin cannot refuse.
+// Never more than the player has, so SpendCoin cannot refuse. The lowered price is stored
+// before SpendCoin saves, so no file holds the money taken without the price lowered.
 void Trigger_Open::Pay() {
   BuyableObject& building = *mainBuilding;
   if (building.coinToOpen <= 0 || GameMaster::money <= 0) {
@@ -45,9 +54,11 @@ void Trigger_Open::Pay() {
   }
   const int amount = std::min({building.coinToOpen, multi, GameMaster::money});
   building.SpendCoinToOpen(amount);
+  building.coinToOpen = std::max(building.coinToOpen, 0);
+  building.StorePrice();
+  paidSinceSave = true;
   GameController* controller = GameController::_instance;
   if (controller) controller->SpendCoin(amount);
-  building.coinToOpen = std::max(building.coinToOpen, 0);
   if (controller && controller->mainPlayer && building.countTxt && ParticleManager::_instance)
     ParticleManager::_instance->BunchOfDeposite(controller->mainPlayer.Get(), building.countTxt->node, 1, false);
 }

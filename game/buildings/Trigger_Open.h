@@ -8,6 +8,10 @@ class BuyableObject;
 // player stands in it, in batches that double every 0.4 s, until the object opens. From
 // then on it ignores the player. Its object's price label must be present: the money
 // flies to it.
+//
+// Every payment lowers the stored price at once (GameMaster::buildings), so the save that
+// SpendCoin writes holds the money and the price together; leaving the spot writes the file
+// once more if anything was paid since the object was last saved.
 class Trigger_Open : public Component {
   PEL_COMPONENT(Trigger_Open)
 
@@ -27,9 +31,11 @@ class Trigger_Open : public Component {
 
  private:
   void Pay();
+  void SaveBuilding();
   float timerToPick = 0.0f;     // seconds since the last payment step; kept between visits
   float maxTimerToPick = 0.0f;  // the current interval between payment steps
   float timerForMulti = 0.0f;   // seconds since the batch last doubled
   int multi = 1;
   bool done = false;
+  bool paidSinceSave = false;  // the file may still hold a higher price
 };

@@ -32,13 +32,23 @@ void Trigger_Open_Corn::OnTriggerEnter(Collider& other) {
   multi = 1;
 }
 
+void Trigger_Open_Corn::OnTriggerExit(Collider& other) {
+  if (other.node->CompareTag("Player") && paidSinceSave && mainBuilding) SaveBuilding();
+}
+
+void Trigger_Open_Corn::SaveBuilding() {
+  paidSinceSave = false;
+  mainBuilding->Save();
+}
+
 void Trigger_Open_Corn::OnTriggerStay(Collider& other) {
   if (done || !mainBuilding || !other.node->CompareTag("Player")) return;
   const float dt = Time::fixedDeltaTime;
-  if (PaymentPace::Double(dt, doublingSeconds, timerForMulti, multi)) mainBuilding->Save();
+  if (PaymentPace::Double(dt, doublingSeconds, timerForMulti, multi)) SaveBuilding();
   if (!PaymentPace::PaymentDue(dt, timerToPick, maxTimerToPick)) return;
   Pay();
   done = PaymentPace::OpenIfPaid(*mainBuilding);
+  if (done) paidSinceSave = false;
 }
 
 // The whole batch leaves the stack even when fewer corn are still owed.
@@ -60,6 +70,8 @@ void Trigger_Open_Corn::Pay() {
     building.SpendCoinToOpen(1);
     building.coinToOpen = std::max(building.coinToOpen, 0);
   }
+  building.StorePrice();
+  paidSinceSave = true;
 }
 
 void Trigger_Open_Corn::Reflect(FieldVisitor& v) {

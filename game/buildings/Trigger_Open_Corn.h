@@ -8,6 +8,10 @@ class BuyableObject;
 // of the stack (5 at a time while more than 5 are carried, else 1), flies to `pos` and pays
 // one unit of the price each, whatever its kind, until the object opens. Corn taken beyond
 // what is still owed is lost.
+//
+// Each payment lowers the stored price at once (GameMaster::buildings) as GetCorn lowers the
+// carried count, so any save holds both together; leaving the spot writes the file if
+// anything was paid since the object was last saved.
 class Trigger_Open_Corn : public Component {
   PEL_COMPONENT(Trigger_Open_Corn)
 
@@ -19,6 +23,7 @@ class Trigger_Open_Corn : public Component {
 
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerStay(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
 
   int Multi() const { return multi; }
   bool IsDone() const { return done; }
@@ -27,9 +32,11 @@ class Trigger_Open_Corn : public Component {
 
  private:
   void Pay();
+  void SaveBuilding();
   float timerToPick = 0.0f;
   float maxTimerToPick = 0.0f;
   float timerForMulti = 0.0f;
   int multi = 1;
   bool done = false;
+  bool paidSinceSave = false;  // the file may still hold a higher price
 };

@@ -6,17 +6,21 @@
 #include <glm/gtx/norm.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Saturating.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/buildings/BuyableObject.h"
 #include "game/harvest/Collectibles.h"
 #include "game/harvest/ParticleManager.h"
 #include "game/player/Grid3DLocal.h"
 #include "game/player/PlayerMovement.h"
 #include "game/state/GameController.h"
+#include "game/state/GameMaster.h"
 
 PEL_REGISTER_COMPONENT(CartScript);
 
@@ -24,6 +28,19 @@ namespace {
 constexpr float easeRate = 5.0f;
 constexpr float walkingFrom = 2.0f;  // speeds from here on play "Walking"
 }  // namespace
+
+// The money and the dropped entry reach the file in one save, whichever comes next, so the
+// load is credited exactly once. The money text shows it when the controller starts.
+void CartScript::Awake() {
+  const glm::vec3 parked = node->Position();
+  loadKey = BuyableObject::SaveKey("CartLoad", parked.x, parked.z);
+  int left = 0;
+  if (!GameMaster::buildings.TryGetValue(loadKey, left)) return;
+  GameMaster::buildings.erase(loadKey);
+  if (left <= 0) return;
+  GameMaster::money = Saturating::Add(GameMaster::money, left);
+  Debug::Log("Cart load of the last run sold: $" + std::to_string(left));
+}
 
 void CartScript::OnTriggerEnter(Collider& other) {
   if (other.node->CompareTag("Player")) multiTimer = 0.0f;
@@ -47,6 +64,7 @@ void CartScript::Load(Node& playerNode, float dt) {
     cornTransforms.push_back(piece);
     walkTimer = 0.0f;
     if (auto* corn = piece->GetComponent<Collectibles>()) amount += corn->value;
+    GameMaster::buildings[loadKey] = amount;  // saved with the lowered carried count
     if (readyToGo) continue;
     readyToGo = true;
     NextTarget();
@@ -146,6 +164,7 @@ void CartScript::Default() {
 void CartScript::SellAll() {
   for (const Ref<Node>& piece : cornTransforms)
     if (piece) Destroy(piece.Get());
+  GameMaster::buildings.erase(loadKey);  // the sale's save drops it
   if (GameController::_instance) GameController::_instance->AddMoney(amount, true);
   if (ParticleManager::_instance) ParticleManager::_instance->TextMoney("$" + std::to_string(amount));
   cornTransforms.clear();

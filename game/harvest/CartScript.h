@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -13,6 +14,10 @@ class Rigidbody;
 // last waypoint (saved at once), drives back faster and parks at waypoint 0 again.
 // Its node carries a kinematic body, an Animator with states "Idle" and "Walking", and the
 // loading trigger volume.
+//
+// The corn leaves the player's carried count as it is loaded, so the value of the load on
+// its way is kept in GameMaster::buildings under `loadKey` until the sale: a run that ends
+// mid-trip loses nothing, and the next start credits that load's money on creation.
 class CartScript : public Component {
   PEL_COMPONENT(CartScript)
 
@@ -39,6 +44,7 @@ class CartScript : public Component {
   static constexpr float departSeconds = 2.0f;  // the wait after the last piece
   static constexpr float reachDistance = 1.0f;
 
+  void Awake() override;  // the load's save key; credits a load the last run left on its way
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerStay(Collider& other) override;  // loading
   void FixedUpdate() override;                   // driving
@@ -50,6 +56,7 @@ class CartScript : public Component {
   void SellAll();
   void Done();     // ends the trip at once: sells and turns back
   void SetTarget(Node* _target);
+  const std::string& LoadKey() const { return loadKey; }
 
   void Reflect(FieldVisitor& v) override;
   void ReflectMethods(MethodVisitor& v) override;
@@ -60,4 +67,5 @@ class CartScript : public Component {
   void Cruise(float dt);  // more than 2 s after the last piece
   void Turn(float dt);
   void ShowSmoke(bool shown);
+  std::string loadKey;
 };

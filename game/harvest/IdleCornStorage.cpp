@@ -4,6 +4,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/math/Saturating.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/WorldText.h"
 #include "game/harvest/Collectibles.h"
@@ -29,7 +30,7 @@ PlayerMovement* MainPlayer() {
 
 }  // namespace
 
-int IdleCornStorage::GetMaxCount() const { return maxCount + capacityPerLevel * GameMaster::lvl_IdleCornMax; }
+int IdleCornStorage::GetMaxCount() const { return Saturating::Add(maxCount, Saturating::Mul(capacityPerLevel, GameMaster::lvl_IdleCornMax)); }
 
 float IdleCornStorage::GetSpeedTimer() const {
   const float interval = speedTimer - secondsOffPerLevel * static_cast<float>(GameMaster::lvl_IdleCornSpeed);

@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/math/Saturating.h"
 #include "engine/physics/Collider.h"
 #include "engine/scenefile/StateDump.h"
 #include "engine/tween/Tween.h"
@@ -40,8 +41,9 @@ constexpr int punchLayer = 1;
 
 int PlayerMovement::GetPower() const {
   const float styleFactor = static_cast<float>(GameMaster::masterMove) * 0.03f + 1.0f;
-  const int p = static_cast<int>(std::floor(styleFactor * static_cast<float>(basePower + GameMaster::lvl_PunchPower)));
-  return isOnPower ? p * 10 : p;
+  const float base = static_cast<float>(Saturating::Add(basePower, GameMaster::lvl_PunchPower));
+  const int p = Saturating::FromDouble(std::floor(styleFactor * base));
+  return isOnPower ? Saturating::Mul(p, 10) : p;
 }
 
 void PlayerMovement::PunchLayerStep() { SetLayerWeight(punchLayer, corns.empty() ? 0.0f : 1.0f); }

@@ -14,6 +14,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/math/Saturating.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/buildings/LevelController.h"
@@ -40,12 +41,8 @@ void SaveGame() {
   if (GameMaster::_Instance) GameMaster::_Instance->Save();
 }
 
-// Money is a 32-bit balance in the save record: an addition that would pass the largest
-// value stops there instead of wrapping round to a negative balance.
-int ClampedSum(int money, int64_t addition) {
-  const int64_t sum = static_cast<int64_t>(money) + addition;
-  return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
+// The progress that leaves rank `rank`, beyond the 32-bit range only for ranks no one reaches.
+int ProgressToLeave(int rank) { return Saturating::Mul(rank, progressPerRank); }
 
 }  // namespace
 
@@ -85,14 +82,16 @@ void GameController::DevelopmentShortcuts() {
 void GameController::AddMoney(int _count, bool _save) {
   const bool doubled = PowerUpManager::_instance && PowerUpManager::_instance->isDouble;
   const int64_t addition = doubled ? 2 * static_cast<int64_t>(_count) : _count;
-  GameMaster::money = ClampedSum(GameMaster::money, addition);
+  // Money is a 32-bit balance in the save record: past the largest value it stops there.
+  GameMaster::money = Saturating::Add(GameMaster::money, addition);
   RefreshMoneyText(true);
   if (_save) SaveGame();
 }
 
+// A negative price would add money: it is refused like a price too high.
 bool GameController::SpendCoin(int _count) {
-  if (GameMaster::money < _count) return false;
-  GameMaster::money = ClampedSum(GameMaster::money, -static_cast<int64_t>(_count));
+  if (_count < 0 || GameMaster::money < _count) return false;
+  GameMaster::money = Saturating::Add(GameMaster::money, -static_cast<int64_t>(_count));
   RefreshMoneyText(false);
   SaveGame();
   return true;
@@ -110,12 +109,12 @@ void GameController::RefreshMoneyText(bool punch) {
 }
 
 void GameController::AddRankProgress(int _count) {
-  GameMaster::rankProgress += std::max(_count, 1);
-  if (GameMaster::rankProgress >= GameMaster::rank * progressPerRank) {
+  GameMaster::rankProgress = Saturating::Add(GameMaster::rankProgress, std::max(_count, 1));
+  if (GameMaster::rankProgress >= ProgressToLeave(GameMaster::rank)) {
     if (AnalyticsManager::_Instance)
       AnalyticsManager::_Instance->Log_Event_All("RankUp", "rank", std::to_string(GameMaster::rank));
     Debug::Log("Next Rank");
-    GameMaster::rank += 1;
+    GameMaster::rank = Saturating::Add(GameMaster::rank, 1);
     GameMaster::rankProgress = 0;  // progress past the threshold is dropped
     if (WindowManager::_instance) WindowManager::_instance->ShowRankUpPanel();
     SaveGame();
@@ -126,7 +125,7 @@ void GameController::AddRankProgress(int _count) {
 void GameController::SetRank() {
   WindowManager* windows = WindowManager::_instance;
   if (!windows || !windows->progress) return;
-  windows->progress->SetBar(GameMaster::rankProgress, GameMaster::rank * progressPerRank, GameMaster::rank);
+  windows->progress->SetBar(GameMaster::rankProgress, ProgressToLeave(GameMaster::rank), GameMaster::rank);
 }
 
 // Every building unlocked by the new rank opens, but the camera visits only the first.

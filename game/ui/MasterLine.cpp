@@ -58,7 +58,8 @@ void MasterLine::SetButton() {
 }
 
 // The button is disabled while the money is short, but the money may have fallen since the
-// last refresh: SpendCoin refuses then and nothing changes.
+// last refresh: SpendCoin refuses then and nothing changes. SpendCoin's save comes before
+// the style is learnt, so the style and the equipped choice are saved once more at once.
 void MasterLine::Select() {
   if (GameMaster::unlockMaster.Contains(number)) {
     Success();
@@ -68,6 +69,7 @@ void MasterLine::Select() {
     GameMaster::unlockMaster.push_back(number);
   }
   GameMaster::masterMove = number;
+  if (GameMaster::_Instance) GameMaster::_Instance->Save();
   WindowManager* windows = WindowManager::_instance;
   if (windows && windows->masterPanel) windows->masterPanel->SetAll();
   Punch();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/math/Saturating.h"
 #include "engine/ui/Text.h"
 #include "game/services/AdvertisementManager.h"
 #include "game/state/AbbrevationUtility.h"
@@ -26,7 +27,7 @@ void Pay(int amount) {
 }  // namespace
 
 void RankUpPanel::OnEnable() {
-  amount = GameMaster::rank * rewardPerRank - rewardPerRank;
+  amount = Saturating::Mul(Saturating::Add(GameMaster::rank, -1), rewardPerRank);
   if (levelTxt) levelTxt->text = std::to_string(GameMaster::rank);
   if (amountTxt) amountTxt->text = Money(amount);
   if (rvTxt) rvTxt->text = Money(videoFactor * amount);

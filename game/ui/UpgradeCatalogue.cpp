@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/math/Saturating.h"
 #include "game/state/GameMaster.h"
 
 namespace {
@@ -32,21 +33,6 @@ const std::array<UpgradeEntry, upgradeModelCount> entries{{
      &UpgradeImages::workerHouseMax, &GM::lvl_workerHouseMax, 400, 400, 0, false, true},
 }};
 
-constexpr int64_t priceMax = std::numeric_limits<int32_t>::max();
-constexpr int64_t priceMin = std::numeric_limits<int32_t>::min();
-
-int32_t Clamped(int64_t value) { return static_cast<int32_t>(std::clamp(value, priceMin, priceMax)); }
-
-// a x b held inside the 32-bit range; |a| and |b| stay below 2^42, so the test itself
-// cannot overflow.
-int32_t ClampedProduct(int64_t a, int64_t b) {
-  if (a == 0 || b == 0) return 0;
-  const bool negative = (a < 0) != (b < 0);
-  const int64_t bound = negative ? -priceMin : priceMax;
-  if (std::abs(a) > bound / std::abs(b)) return negative ? static_cast<int32_t>(priceMin) : static_cast<int32_t>(priceMax);
-  return Clamped(a * b);
-}
-
 }  // namespace
 
 const UpgradeEntry* UpgradeCatalogue::Find(UpgradeModel model) {
@@ -57,8 +43,8 @@ const UpgradeEntry* UpgradeCatalogue::Find(UpgradeModel model) {
 
 int32_t UpgradeCatalogue::Price(int32_t level, int base, int step) {
   const int64_t perLevel = static_cast<int64_t>(level) * base;
-  if (step <= 0) return Clamped(perLevel);
-  return ClampedProduct(perLevel, static_cast<int64_t>(level / step) + 1);
+  if (step <= 0) return Saturating::ToInt(perLevel);
+  return Saturating::Mul(perLevel, static_cast<int64_t>(level / step) + 1);
 }
 
 int32_t UpgradeCatalogue::PanelPrice(UpgradeModel model) {

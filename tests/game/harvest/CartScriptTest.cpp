@@ -35,6 +35,7 @@ class Cart : public ::testing::Test {
   Cart() {
     PowerUpManager::ResetStatics();
     GameMaster::money = 0;
+    GameMaster::buildings.clear();
     cartNode = world.engine.CreateNode("Cart");
     auto* body = cartNode->AddComponent<Rigidbody>();
     body->isKinematic = true;

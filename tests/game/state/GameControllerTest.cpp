@@ -140,6 +140,30 @@ TEST_F(GameControllerTest, SpendCoinRefusesWhenShortAndChangesNothing) {
   EXPECT_FALSE(SaveFileExists());
 }
 
+TEST_F(GameControllerTest, SpendCoinRefusesANegativeAmount) {
+  StartGame();
+  GameMaster::money = 700;
+  EXPECT_FALSE(controller->SpendCoin(-50));
+  EXPECT_FALSE(controller->SpendCoin(INT_MIN));
+  EXPECT_EQ(GameMaster::money, 700);
+  EXPECT_FALSE(SaveFileExists());
+}
+
+// Rank and progress read from a save may sit at the top of the range: nothing wraps.
+TEST_F(GameControllerTest, RankArithmeticStopsAtTheLargestRank) {
+  StartGame();
+  GameMaster::rank = INT_MAX;
+  GameMaster::rankProgress = INT_MAX - 1;
+  controller->AddRankProgress(INT_MAX);
+  EXPECT_EQ(GameMaster::rank, INT_MAX);
+  EXPECT_GE(GameMaster::rankProgress, 0);
+  GameMaster::rank = INT_MAX / 50 + 1;
+  GameMaster::rankProgress = 0;
+  controller->AddRankProgress(5);
+  EXPECT_EQ(GameMaster::rank, INT_MAX / 50 + 1) << "rank x 50 is past the range, not negative";
+  EXPECT_EQ(GameMaster::rankProgress, 5);
+}
+
 // Frames of 1 s: after the save of the first frame's start, the autosave comes on the fourth
 // (4 s > 3 s) and the timer restarts at 0, so the next one comes four frames later, not three.
 TEST_F(GameControllerTest, AutosavesAfterMoreThanThreeSecondsAndRestartsTheTimerAtZero) {
