@@ -260,7 +260,7 @@ int Write(const std::string& in, const std::string& out) {
   std::string why;
   auto record = RecordFromJson(json, why);
   if (!record) return Fail(in + ": " + why);
-  if (!FileStore::WriteDurably(out, SaveRecordCodec::Encode(*record))) return Fail(out + ": the file could not be written");
+  if (!FileStore::WriteDurably(out, SaveRecordCodec::Encode(*record), &why)) return Fail(out + ": cannot be written (" + why + ")");
   return 0;
 }
 

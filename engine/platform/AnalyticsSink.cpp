@@ -1,26 +1,19 @@
 #include "engine/platform/AnalyticsSink.h"
 
-#include <fstream>
-
-#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/platform/StorageService.h"
 
 namespace {
 std::vector<std::string>& Memory() {
   static std::vector<std::string> lines;
   return lines;
 }
-std::string& FailedPath() {  // the file we last failed to write, reported once
-  static std::string path;
-  return path;
+bool& Failing() {  // the last append failed and was reported
+  static bool failing = false;
+  return failing;
 }
 }  // namespace
-
-std::string AnalyticsSink::FilePath() {
-  if (Application::persistentDataPath.empty()) return "";
-  return Application::persistentDataPath + "/" + fileName;
-}
 
 void AnalyticsSink::Write(nlohmann::ordered_json line) {
   line["time"] = Time::unscaledTime;
@@ -28,18 +21,17 @@ void AnalyticsSink::Write(nlohmann::ordered_json line) {
   auto& memory = Memory();
   if (memory.size() >= memoryLimit) memory.erase(memory.begin(), memory.begin() + memoryLimit / 2);
   memory.push_back(text);
-  const std::string path = FilePath();
-  if (path.empty()) return;
-  std::ofstream out(path, std::ios::app);
-  out << text << '\n';
-  if (out) return;
-  if (FailedPath() != path) Debug::LogWarning("Analytics: cannot write " + path);
-  FailedPath() = path;
+  StorageService& storage = StorageService::Get();
+  if (!storage.IsAvailable()) return;
+  std::string error;
+  const bool written = storage.AppendText(fileName, text + '\n', &error);
+  if (!written && !Failing()) Debug::LogWarning("Analytics: cannot write " + storage.Where(fileName) + " (" + error + ")");
+  Failing() = !written;
 }
 
 const std::vector<std::string>& AnalyticsSink::Lines() { return Memory(); }
 
 void AnalyticsSink::Reset() {
   Memory().clear();
-  FailedPath().clear();
+  Failing() = false;
 }

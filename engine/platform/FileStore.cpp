@@ -1,14 +1,14 @@
 #include "engine/platform/FileStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-
-#include "engine/core/Debug.h"
 
 namespace {
 
@@ -16,6 +16,13 @@ std::string Directory(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The umask can only be read by setting it; only the main thread creates files.
+mode_t FileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
 }
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes) {
@@ -42,49 +49,86 @@ bool SyncDirectory(const std::string& dir) {
   return ok;
 }
 
-bool Failed(const std::string& path, const char* step, const std::string& temp) {
-  const std::string reason = std::strerror(errno);
+// Records errno's reason for the step that failed, removes the temporary file if one is
+// named, and returns false.
+bool Failed(std::string* error, const char* step, const std::string& temp = {}) {
+  if (error) *error = std::string(step) + ": " + std::strerror(errno);
   if (!temp.empty()) ::unlink(temp.c_str());
-  Debug::Log("Save to " + path + " failed (" + step + ": " + reason + "); the previous file is kept");
   return false;
+}
+
+// A complete, synced copy of `bytes` in a new temporary file beside `path`; "" on failure.
+std::string WriteTemporary(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
+  std::string temp = path + FileStore::temporarySuffix + "XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    Failed(error, "create temporary file");
+    return {};
+  }
+  if (::fchmod(fd, FileMode()) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    Failed(error, "write", temp);
+    return {};
+  }
+  if (::close(fd) != 0) {
+    Failed(error, "close", temp);
+    return {};
+  }
+  return temp;
+}
+
+// `previous` becomes what is at `path` now (nothing there: left as it is).
+bool MoveAsidePrevious(const std::string& path, const std::string& previous, std::string* error) {
+  if (::unlink(previous.c_str()) != 0 && errno != ENOENT) return Failed(error, "remove the older previous file");
+  if (::link(path.c_str(), previous.c_str()) == 0 || errno == ENOENT) return true;
+  // File systems without hard links: the previous file is moved aside instead.
+  if (::rename(path.c_str(), previous.c_str()) == 0 || errno == ENOENT) return true;
+  return Failed(error, "keep the previous file");
+}
+
+bool Install(const std::string& temp, const std::string& path, std::string* error) {
+  if (::rename(temp.c_str(), path.c_str()) != 0) return Failed(error, "rename", temp);
+  // The new file is in place now; only the durability of the rename is in doubt.
+  if (!SyncDirectory(Directory(path))) return Failed(error, "sync directory");
+  return true;
 }
 
 }  // namespace
 
-bool FileStore::WriteDurably(const std::string& path, std::span<const uint8_t> bytes) {
-  std::string temp = path + ".tmp-XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return Failed(path, "create temporary file", {});
-  ::fchmod(fd, 0644);
-  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return Failed(path, "write", temp);
+bool FileStore::WriteDurably(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
+  const std::string temp = WriteTemporary(path, bytes, error);
+  return !temp.empty() && Install(temp, path, error);
+}
+
+bool FileStore::WriteKeepingPrevious(const std::string& path, const std::string& previous,
+                                     std::span<const uint8_t> bytes, std::string* error) {
+  const std::string temp = WriteTemporary(path, bytes, error);
+  if (temp.empty()) return false;
+  if (!MoveAsidePrevious(path, previous, error)) {
+    ::unlink(temp.c_str());
+    return false;
   }
-  if (::close(fd) != 0) return Failed(path, "close", temp);
-  if (::rename(temp.c_str(), path.c_str()) != 0) return Failed(path, "rename", temp);
-  // The new file is in place now; only the durability of the rename is in doubt.
-  if (!SyncDirectory(Directory(path))) return Failed(path, "sync directory", {});
-  return true;
+  return Install(temp, path, error);
 }
 
 std::optional<std::vector<uint8_t>> FileStore::ReadAll(const std::string& path, size_t maxBytes, std::string* error) {
   auto fail = [&](const std::string& why) -> std::optional<std::vector<uint8_t>> {
-    if (error) *error = why;
+    if (error) *error = path + ": " + why;
     return std::nullopt;
   };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(path + ": " + std::strerror(errno));
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fail(std::strerror(errno));
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    return fail(path + ": not a regular file");
+    return fail("not a regular file");
   }
   if (static_cast<uint64_t>(info.st_size) > maxBytes) {
     ::close(fd);
-    return fail(path + ": " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
-                " a save may hold");
+    return fail(std::to_string(info.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " it may hold");
   }
   std::vector<uint8_t> bytes;
   bytes.reserve(static_cast<size_t>(info.st_size));
@@ -95,17 +139,39 @@ std::optional<std::vector<uint8_t>> FileStore::ReadAll(const std::string& path, 
     if (n < 0) {
       const std::string why = std::strerror(errno);
       ::close(fd);
-      return fail(path + ": " + why);
+      return fail(why);
     }
     if (n == 0) break;
     if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
       ::close(fd);
-      return fail(path + ": more than the " + std::to_string(maxBytes) + " bytes a save may hold");
+      return fail("more than the " + std::to_string(maxBytes) + " bytes it may hold");
     }
     bytes.insert(bytes.end(), buffer, buffer + n);
   }
   ::close(fd);
   return bytes;
+}
+
+bool FileStore::Append(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return Failed(error, "open");
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    if (error) *error = "not a regular file";
+    return false;
+  }
+  const bool written = WriteAll(fd, bytes);
+  const int saved = errno;
+  if (::close(fd) != 0 && written) return Failed(error, "close");
+  errno = saved;
+  return written || Failed(error, "write");
+}
+
+bool FileStore::RenameDurably(const std::string& from, const std::string& to, std::string* error) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return Failed(error, "rename");
+  if (!SyncDirectory(Directory(to))) return Failed(error, "sync directory");
+  return true;
 }
 
 bool FileStore::Exists(const std::string& path) {
@@ -114,3 +180,18 @@ bool FileStore::Exists(const std::string& path) {
 }
 
 bool FileStore::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+std::vector<std::string> FileStore::ListFiles(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return names;
+  while (const dirent* entry = ::readdir(d)) {
+    struct stat info {};
+    const std::string name = entry->d_name;
+    if (::fstatat(::dirfd(d), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+      names.push_back(name);
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}

@@ -14,6 +14,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/platform/StorageService.h"
 #include "engine/window/PngFile.h"
 
 namespace {
@@ -117,13 +118,19 @@ std::vector<std::string> WindowApp::OverlayLines() const {
                       window.IsEs() ? "GL ES" : "GL core")};
 }
 
-// Names without a folder land in the data directory, as a phone keeps its screenshots.
+// Names without a folder go to the store (the data directory), as a phone keeps its screenshots.
 void WindowApp::TakePendingScreenshots() {
   for (const std::string& file : pendingScreenshots) {
-    std::filesystem::path path(file);
-    if (!path.has_parent_path() && !Application::persistentDataPath.empty())
-      path = std::filesystem::path(Application::persistentDataPath) / path;
-    if (WriteScreenshot(path.string())) Debug::Log("screenshot: " + path.string());
+    if (std::filesystem::path(file).has_parent_path()) {
+      if (WriteScreenshot(file)) Debug::Log("screenshot: " + file);
+      continue;
+    }
+    StorageService& storage = StorageService::Get();
+    const glm::ivec2 size{Screen::width, Screen::height};
+    const std::vector<uint8_t> png = EncodePng(renderer->Capture(engine, size, Time::unscaledTime), size);
+    std::string error = png.empty() ? "no image" : "";
+    if (!png.empty() && storage.Write(file, png, &error)) Debug::Log("screenshot: " + storage.Where(file));
+    else Debug::LogError("cannot write the screenshot " + storage.Where(file) + " (" + error + ")");
   }
   pendingScreenshots.clear();
 }

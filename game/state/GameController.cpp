@@ -72,9 +72,7 @@ void GameController::Update() {
 
 void GameController::DevelopmentShortcuts() {
   if (Input::GetKeyDown("P")) {
-    const std::string name = fmt::format("{}.png", Time::time);
-    const std::string& dir = Application::persistentDataPath;
-    Application::CaptureScreenshot(dir.empty() ? name : dir + "/" + name);
+    Application::CaptureScreenshot(fmt::format("{}.png", Time::time));  // a plain name: it goes to the store
   }
   if (Input::GetKeyDown("M")) AddMoney(shortcutMoney, true);
 }

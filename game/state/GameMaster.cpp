@@ -3,7 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/FileStore.h"
+#include "engine/platform/StorageService.h"
 #include "game/state/SaveRecordCodec.h"
 
 PEL_REGISTER_COMPONENT(GameMaster);
@@ -11,9 +11,9 @@ PEL_REGISTER_COMPONENT(GameMaster);
 namespace {
 
 // A record read from a save file, or why it could not be read.
-nrbf::Result<PlayerData> ReadRecord(const std::string& path) {
+nrbf::Result<PlayerData> ReadRecord(const std::string& name) {
   std::string why;
-  auto bytes = FileStore::ReadAll(path, GameMaster::maxFileBytes, &why);
+  auto bytes = StorageService::Get().Read(name, GameMaster::maxFileBytes, &why);
   if (!bytes) return nrbf::ReadError{0, why};
   return SaveRecordCodec::Decode(*bytes);
 }
@@ -47,31 +47,27 @@ void GameMaster::OnDestroy() {
   if (_Instance == this) _Instance = nullptr;
 }
 
-std::string GameMaster::PathOf(const std::string& name) const { return Application::persistentDataPath + name; }
-
-bool GameMaster::IsFileExists(const std::string& _name) const {
-  if (Application::persistentDataPath.empty()) return false;
-  return FileStore::Exists(PathOf(_name));
-}
+bool GameMaster::IsFileExists(const std::string& _name) const { return StorageService::Get().Exists(_name); }
 
 void GameMaster::Save() { SaveTo(fileName); }
 void GameMaster::SaveBackUp() { SaveTo(fileNameBackup); }
 
 void GameMaster::SaveTo(const std::string& name) {
-  // Without a data directory the path would be "/Pelmora.dat" at the file system's root.
-  if (Application::persistentDataPath.empty()) {
+  StorageService& storage = StorageService::Get();
+  if (!storage.IsAvailable()) {
     static bool told = false;
     if (!told) Debug::Log("Saves are off: no persistent data directory");
     told = true;
     return;
   }
   const std::vector<uint8_t> bytes = SaveRecordCodec::Encode(Capture(nrbf::DateTime::Now()));
-  FileStore::WriteDurably(PathOf(name), bytes);  // logs its own failure; the game goes on
+  std::string error;
+  if (!storage.Write(name, bytes, &error)) Debug::Log("Save to " + storage.Where(name) + " failed (" + error + ")");
 }
 
 void GameMaster::Load() {
   if (!IsFileExists(fileName)) return;
-  auto record = ReadRecord(PathOf(fileName));
+  auto record = ReadRecord(fileName);
   if (record) {
     Apply(std::move(*record));
     return;
@@ -84,7 +80,7 @@ void GameMaster::Load() {
 // A backup that exists but cannot be read counts as missing.
 void GameMaster::LoadBackUp() {
   if (!IsFileExists(fileNameBackup)) return;
-  auto record = ReadRecord(PathOf(fileNameBackup));
+  auto record = ReadRecord(fileNameBackup);
   if (!record) {
     Debug::Log("Backup save unreadable, ignored: " + record.error.Describe());
     return;
@@ -95,8 +91,8 @@ void GameMaster::LoadBackUp() {
 }
 
 void GameMaster::RemoveFile() {
-  if (IsFileExists(fileName)) FileStore::Remove(PathOf(fileName));
-  if (IsFileExists(fileNameBackup)) FileStore::Remove(PathOf(fileNameBackup));
+  if (IsFileExists(fileName)) StorageService::Get().Remove(fileName);
+  if (IsFileExists(fileNameBackup)) StorageService::Get().Remove(fileNameBackup);
   Destroy(node);
 }
 

@@ -13,8 +13,8 @@
 // it all to the primary file. On creation the holder registers itself, stays alive across
 // scene loads and reads the save files back (the creation sequence).
 //
-// Every save goes through FileStore::WriteDurably (temporary file, sync, rename): a save
-// that cannot be written logs one line and leaves the previous file whole; the game goes on.
+// Every save goes through the store (StorageService) as one durable write: a save that
+// cannot be written logs a line and leaves the previous file whole; the game goes on.
 class GameMaster : public Component {
   PEL_COMPONENT(GameMaster)
 
@@ -46,7 +46,7 @@ class GameMaster : public Component {
   static inline bool tutorial = false;
   static inline nrbf::DateTime lastSaveDate{};  // of the save the state came from; MinValue at first
 
-  std::string fileName = "/Pelmora.dat";              // joined to Application::persistentDataPath
+  std::string fileName = "/Pelmora.dat";              // names in the store (the data directory)
   std::string fileNameBackup = "/PelmoraBackup.dat";
 
   static constexpr size_t maxFileBytes = 2u << 20;  // a save larger than this is unreadable (1,000 buildings take 61 KB)
@@ -74,6 +74,5 @@ class GameMaster : public Component {
 
  private:
   void SaveTo(const std::string& name);
-  std::string PathOf(const std::string& name) const;
   int quitHandler = 0;  // the registered holder saves once more when the program ends
 };

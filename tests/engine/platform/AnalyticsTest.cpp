@@ -13,6 +13,7 @@
 #include "engine/platform/ServiceSettings.h"
 #include "engine/platform/SocialEventService.h"
 #include "engine/platform/StatisticsService.h"
+#include "engine/platform/StorageService.h"
 
 using nlohmann::json;
 
@@ -117,7 +118,7 @@ TEST_F(AnalyticsTest, AnUnwritableFileIsReportedOnceAndEventsStillCount) {
 TEST_F(AnalyticsTest, WithoutADataDirectoryEventsStayInMemory) {
   Application::persistentDataPath.clear();
   StatisticsService::Get().LogEvent("RankUp");
-  EXPECT_EQ(AnalyticsSink::FilePath(), "");
+  EXPECT_FALSE(StorageService::Get().IsAvailable());
   EXPECT_EQ(AnalyticsSink::Lines().size(), 1u);
   EXPECT_TRUE(FileLines().empty());
 }

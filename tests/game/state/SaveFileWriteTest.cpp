@@ -76,19 +76,19 @@ TEST_F(SaveFileWrite, AFailingWriteLeavesThePreviousFileWhole) {
   EXPECT_EQ(FilesInDir(), 1) << "the temporary file was left behind";
 }
 
-TEST_F(SaveFileWrite, AFailedWriteLogsOneLine) {
+TEST_F(SaveFileWrite, AFailedWriteGivesTheReasonAndLogsNothing) {
   LogCapture log;
-  EXPECT_FALSE(FileStore::WriteDurably(Path("missing/Pelmora.dat"), Pattern(10, 5)));
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].find("missing/Pelmora.dat"), std::string::npos);
-  EXPECT_NE(log.lines[0].find("previous file is kept"), std::string::npos);
+  std::string why;
+  EXPECT_FALSE(FileStore::WriteDurably(Path("missing/Pelmora.dat"), Pattern(10, 5), &why));
+  EXPECT_NE(why.find("No such file or directory"), std::string::npos) << why;
+  EXPECT_TRUE(log.lines.empty()) << "the caller decides what to log";
 }
 
 TEST_F(SaveFileWrite, ARenameThatFailsRemovesTheTemporaryFile) {
   fs::create_directories(dir / "Pelmora.dat" / "inside");  // a directory where the file should go
-  LogCapture log;
-  EXPECT_FALSE(FileStore::WriteDurably(Path("Pelmora.dat"), Pattern(10, 6)));
-  EXPECT_EQ(log.lines.size(), 1u);
+  std::string why;
+  EXPECT_FALSE(FileStore::WriteDurably(Path("Pelmora.dat"), Pattern(10, 6), &why));
+  EXPECT_NE(why.find("rename"), std::string::npos) << why;
   EXPECT_TRUE(fs::is_directory(dir / "Pelmora.dat" / "inside"));
   EXPECT_EQ(FilesInDir(), 1);
 }
