@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/SpriteLook.h"
+#include "engine/render/TextFit.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -138,8 +139,24 @@ void UiRenderer::AddText(const Text& text) {
   const glm::vec4 color = text.DrawColor();
   if (color.a <= 0.0f || text.text.empty()) return;
   const LocalRect rect = text.PixelAdjustedRect();
-  const auto quads = TextLayout::Arrange(font, text.Runs(), text.alignment, rect.min, rect.size);
+  const auto quads = TextLayout::Arrange(font, FittedRuns(text), text.alignment, rect.min, rect.size);
   AddGlyphs(quads, text.node->LocalToWorld(), color, outlineWidth);
+}
+
+// Keyed by the text's address, but a hit needs every input to match, so a new text at an
+// old address is fitted afresh.
+const std::vector<TextRun>& UiRenderer::FittedRuns(const Text& text) {
+  if (!text.wrap && !text.bestFit) return text.Runs();
+  constexpr size_t keepAtMost = 4096;
+  if (fitted.size() > keepAtMost) fitted.clear();
+  Fitted& f = fitted[&text];
+  const glm::vec2 box = text.PixelAdjustedRect().size;
+  const bool same = f.text == text.text && f.fontSize == text.fontSize && f.minFontSize == text.minFontSize &&
+                    f.box == box && f.wrap == text.wrap && f.bestFit == text.bestFit && f.rich == text.richText &&
+                    !f.runs.empty();
+  if (!same) f = {text.text, text.fontSize, text.minFontSize, box, text.wrap, text.bestFit, text.richText,
+         TextFit::ForText(font, text)};
+  return f.runs;
 }
 
 void UiRenderer::AddGlyphs(const std::vector<GlyphQuad>& quads, const glm::mat4& toScreen, const glm::vec4& color,

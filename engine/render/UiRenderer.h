@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/render/GlShader.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/View.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/UIRect.h"
 
 struct GlyphQuad;
@@ -41,6 +43,7 @@ class UiRenderer {
   void AddFan(const std::vector<glm::vec2>& fan, const LocalRect& rect, const glm::mat4& toScreen,
               const glm::vec4& shape, const glm::vec4& color);
   void AddText(const Text& text);
+  const std::vector<TextRun>& FittedRuns(const Text& text);
   void AddOverlay(glm::ivec2 screen, const std::vector<std::string>& lines);
   void AddGlyphs(const std::vector<GlyphQuad>& quads, const glm::mat4& toScreen, const glm::vec4& color,
                  float outline);
@@ -52,4 +55,13 @@ class UiRenderer {
   QuadBatch batch;
   Font font;
   GLuint atlas = 0;
+  // Fitting measures the text many times: keep the result while its inputs stay the same.
+  struct Fitted {
+    std::string text;
+    float fontSize = 0.0f, minFontSize = 0.0f;
+    glm::vec2 box{0.0f};
+    bool wrap = false, bestFit = false, rich = true;
+    std::vector<TextRun> runs;
+  };
+  std::unordered_map<const Text*, Fitted> fitted;
 };

@@ -19,14 +19,19 @@ constexpr int videoFactor = 3;
 
 std::string Money(int amount) { return "$" + AbbrevationUtility::AbbreviateNumber(static_cast<float>(amount)); }
 
-void Pay(int amount) {
-  if (GameController::_instance) GameController::_instance->AddMoney(amount, true);
+}  // namespace
+
+// One payment per opening: a tap on Claim while the tripled reward's video plays (or a late
+// video after Claim) must not pay and close a second time.
+void RankUpPanel::Pay(int _amount) {
+  if (paid) return;
+  paid = true;
+  if (GameController::_instance) GameController::_instance->AddMoney(_amount, true);
   if (WindowManager::_instance) WindowManager::_instance->CloseRankUpPanel();
 }
 
-}  // namespace
-
 void RankUpPanel::OnEnable() {
+  paid = false;
   amount = Saturating::Mul(Saturating::Add(GameMaster::rank, -1), rewardPerRank);
   if (levelTxt) levelTxt->text = std::to_string(GameMaster::rank);
   if (amountTxt) amountTxt->text = Money(amount);

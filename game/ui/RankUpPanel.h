@@ -23,5 +23,7 @@ class RankUpPanel : public Component {
   void ReflectMethods(MethodVisitor& v) override;
 
  private:
-  int amount = 0;  // the plain reward
+  void Pay(int _amount);
+  int amount = 0;     // the plain reward
+  bool paid = false;  // since the panel last opened
 };
