@@ -1,10 +1,8 @@
 // pelmora: the game, in a window or headless.
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "app/pelmora/Options.h"
 #include "engine/core/Application.h"
@@ -12,41 +10,17 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/frame/FrameDriver.h"
+#include "engine/frame/Platform.h"
+#include "engine/frame/PlatformPaths.h"
 #include "engine/input/Input.h"
 #include "engine/scenefile/SceneManager.h"
 #include "engine/scenefile/StateDump.h"
 #include "game/player/Autopilot.h"
-#ifdef PELMORA_HAS_WINDOW
-#include "engine/window/WindowApp.h"
-#endif
 
 namespace {
 
 constexpr float headlessFrame = 1.0f / 60.0f;
-
-std::string ResolveDataDir(const Options& options) {
-  std::string dir = options.dataDir;
-  if (dir.empty()) {
-    if (char* pref = SDL_GetPrefPath("Pelmora", "Pelmora")) {
-      dir = pref;
-      SDL_free(pref);
-    } else {
-      dir = ".";
-    }
-  }
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  return dir;
-}
-
-bool DisplayPresent() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver && std::string(driver) == "offscreen") return true;
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (wayland && *wayland);
-}
 
 bool WriteDump(const std::string& path) {
   std::ofstream out(path);
@@ -58,34 +32,35 @@ bool WriteDump(const std::string& path) {
   return true;
 }
 
-int RunHeadless(Engine& engine, const Options& options) {
-  const int limit = options.FrameLimit(headlessFrame);
-  for (int frame = 0; (limit < 0 || frame < limit) && !Application::quitRequested; ++frame)
-    engine.Frame(headlessFrame);
-  return Application::exitCode;
+Platform::WindowSettings RunSettings(const Options& options) {
+  Platform::WindowSettings settings;
+  settings.width = options.width;
+  settings.height = options.height;
+  settings.frames.frameLimit = options.frames.value_or(-1);
+  settings.frames.secondsLimit = options.seconds.value_or(-1.0);
+  settings.frames.screenshotPath = options.screenshot;
+  return settings;
 }
 
-#ifdef PELMORA_HAS_WINDOW
-// A run with a limit and no real screen steps a fixed 1/60 s, silently, so it repeats exactly.
-int RunWindow(Engine& engine, const Options& options) {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  WindowApp::Options w;
-  w.width = options.width;
-  w.height = options.height;
-  w.fixedStep = driver && std::string(driver) == "offscreen" && (options.frames || options.seconds);
-  w.sound = !w.fixedStep;
-  w.frameLimit = w.fixedStep ? options.FrameLimit(headlessFrame) : options.frames.value_or(-1);
-  w.secondsLimit = !w.fixedStep && options.seconds ? *options.seconds : -1.0;
-  w.screenshotPath = options.screenshot;
-  WindowApp app(engine, w);
-  std::string error;
-  if (!app.Open(&error)) {
-    std::fprintf(stderr, "pelmora: %s; running headless\n", error.c_str());
+int RunHeadless(Engine& engine, const Options& options) {
+  FrameDriver::Settings settings;
+  settings.frameLimit = options.FrameLimit(headlessFrame);
+  return FrameDriver(engine, settings).RunHeadless(headlessFrame);
+}
+
+// The window when there is one; without a display or a window, headless with a message.
+int Run(Engine& engine, const Options& options) {
+  if (options.headless) return RunHeadless(engine, options);
+  if (!Platform::HasDisplay()) {
+    std::fprintf(stderr, "pelmora: no display found; running headless\n");
     return RunHeadless(engine, options);
   }
-  return app.Run();
+  int code = 0;
+  std::string error;
+  if (Platform::RunWindow(engine, RunSettings(options), &code, &error)) return code;
+  std::fprintf(stderr, "pelmora: %s; running headless\n", error.c_str());
+  return RunHeadless(engine, options);
 }
-#endif
 
 }  // namespace
 
@@ -98,16 +73,12 @@ int main(int argc, char** argv) {
   Autopilot::requested = options.autopilot;
   Screen::width = options.width;
   Screen::height = options.height;
-  Application::persistentDataPath = ResolveDataDir(options);
-  Application::contentPath = PELMORA_CONTENT_DIR;
+  Application::persistentDataPath =
+      options.dataDir.empty() ? Platform::DefaultDataDir() : PlatformPaths::Prepare(options.dataDir);
+  Application::contentPath = Platform::DefaultContentDir();
 
-  [[maybe_unused]] bool headless = options.headless;
-  if (!headless && !DisplayPresent()) {
-    std::fprintf(stderr, "pelmora: no display found; running headless\n");
-    headless = true;
-  }
-
-  Engine engine;
+  // On the heap: the web platform's loop outlives this function's stack.
+  auto engine = std::make_unique<Engine>();
   if (!options.inputScript.empty()) {
     if (auto scriptError = Input::LoadScript(options.inputScript)) {
       std::fprintf(stderr, "pelmora: %s\n", scriptError->c_str());
@@ -121,12 +92,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-#ifdef PELMORA_HAS_WINDOW
-  int code = headless ? RunHeadless(engine, options) : RunWindow(engine, options);
-#else
-  int code = RunHeadless(engine, options);
-#endif
-  Application::NotifyQuit();
+  int code = Run(*engine, options);
   if (!options.dumpState.empty() && !WriteDump(options.dumpState)) code = code ? code : 1;
   return code;
 }

@@ -1,8 +1,9 @@
 #pragma once
 #include <string>
 
-#include <epoxy/gl.h>
 #include <glm/glm.hpp>
+
+#include "engine/render/Gl.h"
 
 // One linked GLSL program. The bodies are written once, in the common subset of GLSL ES 3.00
 // and GLSL 3.30; Build puts the header of the current context in front of them.

@@ -1,8 +1,7 @@
 #pragma once
 #include <cstddef>
 
-#include <epoxy/gl.h>
-
+#include "engine/render/Gl.h"
 #include "engine/render/Instance.h"
 #include "engine/render/MeshData.h"
 

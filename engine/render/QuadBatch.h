@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
 #include "engine/render/DrawStats.h"
+#include "engine/render/Gl.h"
 #include "engine/render/GlShader.h"
 
 // Triangles of flat 2D-style shapes and glyphs, gathered in drawing order and sent in one

@@ -2,8 +2,9 @@
 #include <cstdint>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/glm.hpp>
+
+#include "engine/render/Gl.h"
 
 // The off-screen image a frame is drawn into: multisampled where the driver allows, resolved
 // into a plain colour image that is shown in the window and read back for screenshots.

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Node.h"
 #include "engine/render/Shaders.h"
@@ -22,6 +23,8 @@ glm::vec3 Apply(const glm::mat4& m, glm::vec2 p) { return glm::vec3(m * glm::vec
 
 }  // namespace
 
+std::string UiRenderer::FontPath() { return Application::contentPath + "/" + fontFile; }
+
 UiRenderer::~UiRenderer() {
   if (atlas) glDeleteTextures(1, &atlas);
 }
@@ -29,7 +32,7 @@ UiRenderer::~UiRenderer() {
 bool UiRenderer::Init(bool es, std::string* error) {
   if (!shader.Build("interface", Shaders::quadVertex, Shaders::quadFragment, es, error)) return false;
   std::string fontError;
-  if (!font.Load(fontPath, &fontError)) Debug::LogError(fontError + "; texts are not drawn");
+  if (!font.Load(FontPath(), &fontError)) Debug::LogError(fontError + "; texts are not drawn");
   glGenTextures(1, &atlas);
   glBindTexture(GL_TEXTURE_2D, atlas);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
 #include "engine/render/DrawStats.h"
 #include "engine/render/Font.h"
+#include "engine/render/Gl.h"
 #include "engine/render/GlShader.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/View.h"
@@ -24,7 +24,8 @@ class WorldText;
 // everything (back to front, in one call), and text lines for the debug overlay.
 class UiRenderer {
  public:
-  static constexpr const char* fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  static constexpr const char* fontFile = "fonts/DejaVuSans-Bold.ttf";  // under the content folder
+  static std::string FontPath();  // the font in Application::contentPath
 
   UiRenderer() = default;
   ~UiRenderer();

@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
+#include "engine/input/Keys.h"
 
 namespace {
 
@@ -14,6 +17,23 @@ glm::vec2 ToScreen(SDL_Window* window, float x, float y) {
   SDL_GL_GetDrawableSize(window, &pw, &ph);
   const glm::vec2 scale(float(pw) / float(w > 0 ? w : 1), float(ph) / float(h > 0 ? h : 1));
   return {x * scale.x, float(ph) - y * scale.y};
+}
+
+// SDL's key codes under the input service's names; empty for keys the game has no name for.
+std::string KeyName(SDL_Keycode key) {
+  if (key >= SDLK_F1 && key <= SDLK_F12) return Keys::Function(int(key - SDLK_F1) + 1);
+  switch (key) {
+    case SDLK_ESCAPE: return std::string(Keys::escape);
+    case SDLK_SPACE: return std::string(Keys::space);
+    case SDLK_RETURN: return std::string(Keys::enter);
+    case SDLK_TAB: return std::string(Keys::tab);
+    case SDLK_BACKSPACE: return std::string(Keys::backspace);
+    case SDLK_LEFT: return std::string(Keys::left);
+    case SDLK_RIGHT: return std::string(Keys::right);
+    case SDLK_UP: return std::string(Keys::up);
+    case SDLK_DOWN: return std::string(Keys::down);
+    default: return key > 0 && key < 128 ? Keys::Letter(char(key)) : std::string();
+  }
 }
 
 }  // namespace
@@ -41,10 +61,8 @@ void EventPump::Handle(const SDL_Event& event, SDL_Window* window) {
 void EventPump::HandleKey(const SDL_Event& event) {
   if (event.key.repeat) return;
   const bool down = event.type == SDL_KEYDOWN;
-  const SDL_Keycode key = event.key.keysym.sym;
-  if (down && key == SDLK_ESCAPE) Application::Quit();
-  if (down && key == SDLK_F1) overlayVisible = !overlayVisible;
-  Input::PushKey(SDL_GetKeyName(key), down);
+  const std::string name = KeyName(event.key.keysym.sym);
+  if (!name.empty()) Input::PushKey(name, down);
 }
 
 void EventPump::HandleMouse(const SDL_Event& event, SDL_Window* window) {

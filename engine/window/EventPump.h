@@ -8,11 +8,9 @@ union SDL_Event;
 
 // Turns the window's events into engine input: the mouse's primary button and the first
 // finger on a touch screen become the pointer (screen pixels, origin bottom-left), keys go
-// in by name. Closing the window or Escape asks the application to quit.
+// in under the input service's names. Closing the window asks the application to quit.
 class EventPump {
  public:
-  bool overlayVisible = false;  // F1 flips it
-
   void Pump(SDL_Window* window);  // handles every pending event
   void Handle(const SDL_Event& event, SDL_Window* window);
 

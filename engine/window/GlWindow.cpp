@@ -1,8 +1,6 @@
 #include "engine/window/GlWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
-
 
 GlWindow::~GlWindow() { Close(); }
 
@@ -21,7 +19,8 @@ bool GlWindow::Open(const Settings& settings, std::string* error) {
   }
   // Pacing is ours; a driver that cannot turn vertical sync off is fine too.
   if (SDL_GL_SetSwapInterval(0) != 0) SDL_ClearError();
-  Describe();
+  description = GlDescription();
+  software = GlIsSoftware();
   return true;
 }
 
@@ -48,17 +47,6 @@ bool GlWindow::TryContext(const Settings& settings, bool wantEs) {
   }
   es = wantEs;
   return true;
-}
-
-void GlWindow::Describe() {
-  auto text = [](GLenum name) {
-    const auto* s = reinterpret_cast<const char*>(glGetString(name));
-    return std::string(s ? s : "?");
-  };
-  const std::string renderer = text(GL_RENDERER);
-  description = text(GL_VERSION) + " (" + renderer + ")";
-  for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
-    if (renderer.find(cpu) != std::string::npos) software = true;
 }
 
 void GlWindow::Close() {

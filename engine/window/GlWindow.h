@@ -3,11 +3,13 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/GlSurface.h"
+
 struct SDL_Window;
 
 // The game window with its OpenGL context: OpenGL ES 3.0 where the driver offers it,
 // else a desktop 3.3 core context (the shaders are written for both).
-class GlWindow {
+class GlWindow : public GlSurface {
  public:
   struct Settings {
     int width = 540;
@@ -25,17 +27,16 @@ class GlWindow {
   bool Open(const Settings& settings, std::string* error);  // false with the reason
   void Close();
   bool IsOpen() const { return window != nullptr; }
-  void Swap();
+  void Swap() override;
 
-  glm::ivec2 DrawableSize() const;  // pixels; differs from the window size on high-DPI screens
-  bool IsEs() const { return es; }
+  glm::ivec2 DrawableSize() const override;  // pixels; differs from the window size on high-DPI screens
+  bool IsEs() const override { return es; }
   bool IsSoftware() const { return software; }  // drawn by the CPU (llvmpipe and the like)
   const std::string& Description() const { return description; }  // e.g. "OpenGL ES 3.0 Mesa ..."
   SDL_Window* Handle() const { return window; }
 
  private:
   bool TryContext(const Settings& settings, bool wantEs);
-  void Describe();
 
   SDL_Window* window = nullptr;
   void* context = nullptr;

@@ -2,32 +2,26 @@
 
 #include <SDL.h>
 
-#include <filesystem>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-
-#include <fmt/format.h>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Time.h"
-#include "engine/platform/StorageService.h"
-#include "engine/window/PngFile.h"
 
 namespace {
 constexpr float fixedFrame = 1.0f / 60.0f;
-using Clock = std::chrono::steady_clock;
 }  // namespace
 
-WindowApp::WindowApp(Engine& e, Options o) : engine(e), options(std::move(o)), created(Clock::now()) {}
+WindowApp::WindowApp(Engine& e, Options o)
+    : engine(e), options(std::move(o)), driver(e, {options.frameLimit, options.secondsLimit, options.screenshotPath}) {}
 
 WindowApp::~WindowApp() {
-  Application::screenshotHandler = nullptr;
+  driver.SetPresenter(nullptr);
   sound.Close();
-  renderer.reset();
+  presenter.reset();
   window.Close();
 }
 
@@ -37,15 +31,12 @@ bool WindowApp::Open(std::string* error) {
   const GlWindow::Settings settings{options.width, options.height, options.title, true, options.allowEs};
   if (!window.Open(settings, error)) return false;
   if (window.IsSoftware()) KeepFreedMemory();
-  renderer = std::make_unique<Renderer>();
-  // Multisampling costs a software renderer more than the whole frame; it plays without.
-  const Renderer::Settings quality{window.IsSoftware() ? 0 : options.samples, options.samples};
-  if (!renderer->Init(window.IsEs(), quality, error)) return false;
+  presenter = std::make_unique<GlPresenter>(window);
+  if (!presenter->Init(options.samples, error)) return false;
   Debug::Log("window: " + window.Description());
   if (options.sound)
     if (AudioSystem* audio = engine.GetSystem<AudioSystem>()) sound.Open(audio->Mixer());
-  Application::screenshotHandler = [this](const std::string& file) { pendingScreenshots.push_back(file); };
-  UpdateScreenSize();
+  driver.SetPresenter(presenter.get());
   return true;
 }
 
@@ -59,88 +50,16 @@ void WindowApp::KeepFreedMemory() {
 }
 
 int WindowApp::Run() {
-  double gameSeconds = 0.0;
-  while (!Application::quitRequested && !LimitReached(gameSeconds)) {
+  while (driver.Running()) {
     pacer.SetTargetRate(Application::targetFrameRate);
     const float real = pacer.BeginFrame();
-    const float seconds = options.fixedStep ? fixedFrame : real;
-    RunFrame(seconds);
-    gameSeconds += seconds;
+    RunFrame(options.fixedStep ? fixedFrame : real);
     if (!options.fixedStep) pacer.WaitForFrameEnd();
   }
-  if (!options.screenshotPath.empty() && !WriteScreenshot(options.screenshotPath) &&
-      Application::exitCode == 0)
-    Application::exitCode = 1;
-  return Application::exitCode;
-}
-
-bool WindowApp::LimitReached(double gameSeconds) const {
-  if (options.frameLimit >= 0 && frames >= options.frameLimit) return true;
-  return options.secondsLimit >= 0.0 && gameSeconds + 1e-6 >= options.secondsLimit;
+  return driver.Finish();
 }
 
 void WindowApp::RunFrame(float seconds) {
-  const Clock::time_point start = Clock::now();
   events.Pump(window.Handle());
-  UpdateScreenSize();
-  engine.Frame(seconds);
-  DrawFrame();
-  ++frames;
-  const float ms = std::chrono::duration<float, std::milli>(Clock::now() - start).count();
-  smoothedFrameMs = frames == 1 ? ms : smoothedFrameMs + (ms - smoothedFrameMs) * 0.1f;
-}
-
-void WindowApp::UpdateScreenSize() {
-  const glm::ivec2 size = window.DrawableSize();
-  if (size.x <= 0 || size.y <= 0) return;
-  Screen::width = size.x;
-  Screen::height = size.y;
-}
-
-void WindowApp::DrawFrame() {
-  const glm::ivec2 size{Screen::width, Screen::height};
-  renderer->Render(engine, size, Time::unscaledTime, events.overlayVisible ? OverlayLines() : std::vector<std::string>{});
-  TakePendingScreenshots();
-  renderer->Present(window.DrawableSize());
-  window.Swap();
-  if (firstFrameSeconds < 0.0) firstFrameSeconds = std::chrono::duration<double>(Clock::now() - created).count();
-}
-
-// Figures of the previous frame: this one is still being drawn.
-std::vector<std::string> WindowApp::OverlayLines() const {
-  const DrawStats& stats = renderer->Stats();
-  return {fmt::format("frame {:.2f} ms  ({:.0f} fps possible)", smoothedFrameMs,
-                      smoothedFrameMs > 0.0f ? 1000.0f / smoothedFrameMs : 0.0f),
-          fmt::format("draw calls {}  instances {}", stats.drawCalls, stats.instances),
-          fmt::format("triangles {}", stats.triangles),
-          fmt::format("{}x{}  {}  {}", Screen::width, Screen::height,
-                      renderer->Samples() > 1 ? fmt::format("{}x MSAA", renderer->Samples()) : "no MSAA",
-                      window.IsEs() ? "GL ES" : "GL core")};
-}
-
-// Names without a folder go to the store (the data directory), as a phone keeps its screenshots.
-void WindowApp::TakePendingScreenshots() {
-  for (const std::string& file : pendingScreenshots) {
-    if (std::filesystem::path(file).has_parent_path()) {
-      if (WriteScreenshot(file)) Debug::Log("screenshot: " + file);
-      continue;
-    }
-    StorageService& storage = StorageService::Get();
-    const glm::ivec2 size{Screen::width, Screen::height};
-    const std::vector<uint8_t> png = EncodePng(renderer->Capture(engine, size, Time::unscaledTime), size);
-    std::string error = png.empty() ? "no image" : "";
-    if (!png.empty() && storage.Write(file, png, &error)) Debug::Log("screenshot: " + storage.Where(file));
-    else Debug::LogError("cannot write the screenshot " + storage.Where(file) + " (" + error + ")");
-  }
-  pendingScreenshots.clear();
-}
-
-bool WindowApp::WriteScreenshot(const std::string& path) {
-  std::string error;
-  const glm::ivec2 size{Screen::width, Screen::height};
-  if (!WritePng(path, renderer->Capture(engine, size, Time::unscaledTime), size, &error)) {
-    Debug::LogError(error);
-    return false;
-  }
-  return true;
+  driver.Tick(seconds);
 }

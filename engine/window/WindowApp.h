@@ -1,20 +1,19 @@
 #pragma once
-#include <chrono>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/render/Renderer.h"
+#include "engine/frame/FrameDriver.h"
+#include "engine/frame/FramePacer.h"
+#include "engine/render/GlPresenter.h"
 #include "engine/window/AudioOutput.h"
 #include "engine/window/EventPump.h"
-#include "engine/window/FramePacer.h"
 #include "engine/window/GlWindow.h"
 
 class Engine;
 
-// The window build's main loop: pumps window and input events, runs the engine's frame,
-// draws it, and keeps to the target frame rate (Application::targetFrameRate, else 60).
-// Escape or closing the window quits; F1 shows the frame-time and draw-call overlay.
+// The SDL platform's main loop: pumps window and input events, runs the frame driver, and
+// keeps to the target frame rate (Application::targetFrameRate, else 60). Closing the window
+// quits; the driver handles the rest (Escape, F1, limits, screenshots).
 class WindowApp {
  public:
   struct Options {
@@ -36,37 +35,26 @@ class WindowApp {
   WindowApp& operator=(const WindowApp&) = delete;
 
   bool Open(std::string* error);  // window, context, renderer and sound; false with the reason
-  int Run();                      // until quit or a limit; returns Application::exitCode
+  int Run();                      // until quit or a limit, then ends the run; returns Application::exitCode
   void RunFrame(float seconds);   // one frame of the given game length
-  // The world as the last frame left it, drawn at full quality; false (logged) on failure.
-  bool WriteScreenshot(const std::string& path);
 
-  Renderer& GetRenderer() { return *renderer; }  // after a successful Open
+  Renderer& GetRenderer() { return presenter->GetRenderer(); }  // after a successful Open
   GlWindow& Window() { return window; }
   const AudioOutput& Sound() const { return sound; }
-  int FramesRun() const { return frames; }
-  double SecondsToFirstFrame() const { return firstFrameSeconds; }  // from construction; -1 before
-  void SetOverlayVisible(bool visible) { events.overlayVisible = visible; }
-  bool OverlayVisible() const { return events.overlayVisible; }
+  int FramesRun() const { return driver.FramesRun(); }
+  double SecondsToFirstFrame() const { return driver.SecondsToFirstFrame(); }
+  void SetOverlayVisible(bool visible) { driver.SetOverlayVisible(visible); }
+  bool OverlayVisible() const { return driver.OverlayVisible(); }
 
  private:
   static void KeepFreedMemory();
-  void UpdateScreenSize();
-  void DrawFrame();
-  std::vector<std::string> OverlayLines() const;
-  void TakePendingScreenshots();
-  bool LimitReached(double gameSeconds) const;
 
   Engine& engine;
   Options options;
   GlWindow window;
-  std::unique_ptr<Renderer> renderer;  // lives inside the window's GL context
+  std::unique_ptr<GlPresenter> presenter;  // lives inside the window's GL context
   AudioOutput sound;
   EventPump events;
   FramePacer pacer;
-  std::vector<std::string> pendingScreenshots;
-  std::chrono::steady_clock::time_point created;
-  double firstFrameSeconds = -1.0;
-  float smoothedFrameMs = 0.0f;  // work per frame, without the sleep
-  int frames = 0;
+  FrameDriver driver;
 };

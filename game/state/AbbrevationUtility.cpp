@@ -1,8 +1,9 @@
 #include "game/state/AbbrevationUtility.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include <fmt/format.h>
 
 const std::map<int32_t, std::string> AbbrevationUtility::abbrevations = {
     {1000, "K"},
@@ -23,8 +24,7 @@ std::string DefaultText(float number) {
     std::snprintf(text, sizeof text, "%.0f", static_cast<double>(number));
     return text;
   }
-  auto [end, ec] = std::to_chars(text, text + sizeof text, number);
-  return ec == std::errc() ? std::string(text, end) : std::string("?");
+  return fmt::format("{}", number);  // shortest round trip, as std::to_chars, which not every libc++ has
 }
 
 // "0.0" of a positive finite float, rounded half away from zero on its exact value.

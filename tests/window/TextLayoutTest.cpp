@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Application.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UiRenderer.h"
@@ -11,8 +12,9 @@ namespace {
 class TextLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    Application::contentPath = PELMORA_CONTENT_DIR;
     std::string error;
-    ASSERT_TRUE(font.Load(UiRenderer::fontPath, &error)) << error;
+    ASSERT_TRUE(font.Load(UiRenderer::FontPath(), &error)) << error;
   }
   struct Bounds {
     glm::vec2 min{1e9f}, max{-1e9f};

@@ -10,7 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
 #include "engine/window/AudioOutput.h"
-#include "engine/window/PngFile.h"
+#include "engine/render/PngFile.h"
 #include "tests/window/WindowTestSupport.h"
 
 namespace {

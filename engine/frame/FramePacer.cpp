@@ -1,4 +1,4 @@
-#include "engine/window/FramePacer.h"
+#include "engine/frame/FramePacer.h"
 
 #include <algorithm>
 #include <thread>

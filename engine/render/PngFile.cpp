@@ -1,4 +1,4 @@
-#include "engine/window/PngFile.h"
+#include "engine/render/PngFile.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/window/FramePacer.h"
+#include "engine/frame/FramePacer.h"
 
 namespace {
 

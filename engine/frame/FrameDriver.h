@@ -1,0 +1,59 @@
+#pragma once
+#include <chrono>
+#include <string>
+#include <vector>
+
+class Engine;
+class FramePresenter;
+
+// The one frame loop body every platform calls: the desktop window and the web page once per
+// displayed frame, headless runs in a plain loop. It keeps the frame and game-time limits,
+// takes screenshots, shows the overlay (F1), quits on Escape, and ends the run: a final
+// screenshot, then the application's quit handlers (where the game saves).
+class FrameDriver {
+ public:
+  struct Settings {
+    int frameLimit = -1;         // stop after this many frames; -1: no limit
+    double secondsLimit = -1.0;  // stop after this much game time; -1: no limit
+    std::string screenshotPath;  // PNG of the final frame, if set (needs a presenter)
+  };
+
+  FrameDriver(Engine& engine, Settings settings);  // the engine must outlive the driver
+  ~FrameDriver();
+  FrameDriver(const FrameDriver&) = delete;
+  FrameDriver& operator=(const FrameDriver&) = delete;
+
+  void SetPresenter(FramePresenter* presenter);  // not owned; null draws nothing
+  bool Running() const;          // false once the game quit or a limit was reached
+  void Tick(float seconds);      // one frame of that much game time (before time scale)
+  int Finish();                  // ends the run once; returns Application::exitCode
+  int RunHeadless(float frameSeconds);  // Tick at a fixed step until not Running, then Finish
+
+  int FramesRun() const { return frames; }
+  double GameSeconds() const { return gameSeconds; }
+  double SecondsToFirstFrame() const { return firstFrameSeconds; }  // from construction; -1 before
+  bool OverlayVisible() const { return overlayVisible; }
+  void SetOverlayVisible(bool visible) { overlayVisible = visible; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  void HandleDevKeys();
+  void UpdateScreenSize();
+  void Draw();
+  std::vector<std::string> OverlayLines() const;
+  void TakePendingScreenshots();
+  bool WriteScreenshotFile(const std::string& path);
+  void StoreScreenshot(const std::string& name);
+
+  Engine& engine;
+  Settings settings;
+  FramePresenter* presenter = nullptr;
+  std::vector<std::string> pendingScreenshots;
+  Clock::time_point created;
+  double firstFrameSeconds = -1.0;
+  double gameSeconds = 0.0;
+  float smoothedFrameMs = 0.0f;  // work per frame, without the platform's wait
+  int frames = 0;
+  bool overlayVisible = false;
+  bool finished = false;
+};

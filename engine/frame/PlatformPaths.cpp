@@ -1,0 +1,18 @@
+#include "engine/frame/PlatformPaths.h"
+
+#include <filesystem>
+
+#include "engine/core/Debug.h"
+
+namespace PlatformPaths {
+
+std::string Prepare(std::string dir) {
+  if (dir.empty()) dir = ".";
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) Debug::LogWarning("cannot create the folder " + dir + ": " + ec.message());
+  return dir;
+}
+
+}  // namespace PlatformPaths
