@@ -9,12 +9,11 @@
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
 #include "game/ui/WindowManager.h"
+#include "tests/support/TestFiles.h"
 
 GameSceneFixture::GameSceneFixture(const std::string& name) {
   ResetInstances();
-  dataDir = std::filesystem::temp_directory_path() / ("pelmora-" + name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dataDir);
-  std::filesystem::create_directories(dataDir);
+  dataDir = test_files::FreshDir(name);
   Application::persistentDataPath = dataDir.string();
   error = SceneLoader::LoadFile(PELMORA_CONTENT_DIR "/scenes/game.json");
 }

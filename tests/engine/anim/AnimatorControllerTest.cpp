@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scenefile/SceneLoader.h"
 #include "tests/engine/anim/AnimEventProbe.h"
+#include "tests/support/TestFiles.h"
 
 using nlohmann::json;
 
@@ -79,7 +80,7 @@ TEST(AnimatorController, ABrokenControllerIsRefusedWithWhereAndWhat) {
 
 // An animator is authored in a scene file by naming a controller file under content/.
 TEST(AnimatorController, ASceneFileAnimatorPlaysItsControllerFile) {
-  const auto dir = std::filesystem::temp_directory_path() / ("pelmora-anim-content-" + std::to_string(::getpid()));
+  const auto dir = test_files::FreshDir("anim-content");
   std::filesystem::create_directories(dir / "animators");
   std::ofstream(dir / "animators" / "puncher.json") << R"({
     "clips": {"Punch": {"length": 0.5, "loop": true, "events": [{"time": 0.25, "name": "Hit"}]}},

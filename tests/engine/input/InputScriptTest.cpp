@@ -9,12 +9,12 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 std::string WriteScript(const std::string& name, const std::string& text) {
-  const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-  const auto path = std::filesystem::temp_directory_path() / ("pelmora-" + test + "-" + name);
+  const auto path = test_files::FreshDir("input-script-" + name) / name;
   std::ofstream(path, std::ios::binary) << text;
   return path.string();
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/TestFiles.h"
 
 // Hand-made MS-NRBF streams for reader tests, byte by byte.
 struct StreamBuilder {
@@ -52,7 +52,4 @@ struct StreamBuilder {
   StreamBuilder& ObjectClass(int32_t id, const std::string& name = "Box") { return U8(4).I32(id).Str(name).I32(1).Str("o").U8(2); }
 };
 
-inline std::vector<uint8_t> SampleBytes(const std::string& name) {
-  std::ifstream in(std::string(PELMORA_TESTDATA_DIR) + "/nrbf/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline std::vector<uint8_t> SampleBytes(const std::string& name) { return test_files::DataBytes("nrbf/" + name); }

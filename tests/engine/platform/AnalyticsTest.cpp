@@ -14,6 +14,7 @@
 #include "engine/platform/SocialEventService.h"
 #include "engine/platform/StatisticsService.h"
 #include "engine/platform/StorageService.h"
+#include "tests/support/TestFiles.h"
 
 using nlohmann::json;
 
@@ -22,10 +23,7 @@ namespace {
 class AnalyticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("pelmora-analytics-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = test_files::FreshDir("analytics");
     savedDataPath = Application::persistentDataPath;
     Application::persistentDataPath = dir.string();
   }

@@ -13,6 +13,7 @@
 #include "engine/scenefile/SceneManager.h"
 #include "engine/scenefile/StateDump.h"
 #include "tests/support/Recorder.h"
+#include "tests/support/TestFiles.h"
 
 using nlohmann::json;
 
@@ -114,8 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{R"({"scenery": []})", "broken.json: unknown top-level key 'scenery'"}));
 
 TEST(SceneManager, AnAsyncLoadReplacesTheSceneOnALaterFrameAndKeepsKeptAliveObjects) {
-  const auto dir = std::filesystem::temp_directory_path() / ("pelmora_scene_manager_test-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const auto dir = test_files::FreshDir("scene-manager-test");
   std::ofstream(dir / "a.json") << R"({"nodes": [{"name": "Keeper"}, {"name": "OldThing"}]})";
   std::ofstream(dir / "b.json") << R"({"nodes": [{"name": "NewThing"}]})";
 
@@ -144,7 +144,7 @@ TEST(SceneManager, AnAsyncLoadReplacesTheSceneOnALaterFrameAndKeepsKeptAliveObje
 namespace {
 
 TEST(SceneLoader, IncludedFilesAddTheirTemplatesAndNodes) {
-  const auto dir = std::filesystem::temp_directory_path() / ("pelmora_scene_include_test-" + std::to_string(::getpid()));
+  const auto dir = test_files::FreshDir("scene-include-test");
   std::filesystem::create_directories(dir / "parts");
   std::ofstream(dir / "parts" / "props.json") << R"({"templates": [{"name": "Rock"}], "nodes": [{"name": "Hill"}]})";
   std::ofstream(dir / "main.json") << R"({"include": ["parts/props.json"], "nodes": [{"instance": "@Rock", "name": "R1"}]})";

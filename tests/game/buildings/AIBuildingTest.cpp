@@ -17,6 +17,7 @@
 #include "game/player/PlayerMovement.h"
 #include "game/state/GameMaster.h"
 #include "tests/game/buildings/WorkerWorld.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -151,9 +152,7 @@ TEST(AIBuilding, AnotherHousesWorkerNeitherStopsNorUnloadsOurs) {
 }
 
 TEST(AIBuilding, FirstActivationUnlocksWorkersAndSavesIt) {
-  const auto dir = std::filesystem::temp_directory_path() / ("pelmora-worker-unlock-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const auto dir = test_files::FreshDir("worker-unlock");
   {
     Application::persistentDataPath = dir.string();
     WorkerWorld world;

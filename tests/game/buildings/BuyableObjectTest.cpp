@@ -13,6 +13,7 @@
 #include "game/state/AbbrevationUtility.h"
 #include "game/state/GameMaster.h"
 #include "tests/game/buildings/BuildingsWorld.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -75,9 +76,7 @@ TEST(BuyableObject, LabelsOfGroundsAbbreviateWithDollarAndBuildingsShowThePlainP
 
 // Payments live in memory until Save; Save writes the remaining price and the file.
 TEST(BuyableObject, RemainingPriceSurvivesARestart) {
-  const auto dir = std::filesystem::temp_directory_path() / ("pelmora-buyable-restart-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const auto dir = test_files::FreshDir("buyable-restart");
   {
     BuildingsWorld world;
     Application::persistentDataPath = dir.string();

@@ -16,6 +16,7 @@
 #include "game/buildings/ThemeManager.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -46,10 +47,7 @@ class Worlds : public ::testing::Test {
 
   void SetUp() override {
     Reset();
-    dataDir = std::filesystem::temp_directory_path() /
-              ("pelmora-worlds-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
+    dataDir = test_files::FreshDir("worlds");
     Application::persistentDataPath = dataDir.string();
   }
 

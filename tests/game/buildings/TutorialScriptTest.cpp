@@ -15,6 +15,7 @@
 #include "game/state/GameMaster.h"
 #include "game/state/SaveRecordCodec.h"
 #include "tests/game/buildings/BuildingsWorld.h"
+#include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -157,10 +158,7 @@ class TutorialSaveTest : public TutorialTest {
   void SetUp() override {
     TutorialTest::SetUp();
     savedDataPath = Application::persistentDataPath;
-    dir = fs::temp_directory_path() / ("pelmora-tutorial-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = test_files::FreshDir("tutorial");
     Application::persistentDataPath = dir.string();
     world.engine.CreateNode("GameMaster")->AddComponent<GameMaster>();
   }

@@ -22,6 +22,7 @@
 #include "game/player/PlayerMovement.h"
 #include "game/state/GameMaster.h"
 #include "tests/game/harvest/HarvestWorld.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -203,9 +204,7 @@ TEST_F(Cart, KeepsUprightWhateverTurnsIt) {
 class CartSale : public Cart {
  protected:
   CartSale() {
-    dataDir = std::filesystem::temp_directory_path() / ("pelmora-cart-sale-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
+    dataDir = test_files::FreshDir("cart-sale");
     savedPath = Application::persistentDataPath;
     Application::persistentDataPath = dataDir.string();
     world.engine.CreateNode("GameMaster")->AddComponent<GameMaster>();

@@ -15,6 +15,7 @@
 #include "game/player/PlayerMovement.h"
 #include "game/state/GameMaster.h"
 #include "tests/game/harvest/HarvestWorld.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -192,9 +193,7 @@ TEST_F(IdleStorage, ThePlayerStandingInTheVolumeCollectsWhatIsMade) {
 class IdleStorageUnlock : public IdleStorage {
  protected:
   IdleStorageUnlock() {
-    dataDir = std::filesystem::temp_directory_path() / ("pelmora-idle-unlock-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
+    dataDir = test_files::FreshDir("idle-unlock");
     savedPath = Application::persistentDataPath;
     Application::persistentDataPath = dataDir.string();
     world.engine.CreateNode("GameMaster")->AddComponent<GameMaster>();

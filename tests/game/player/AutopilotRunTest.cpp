@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TestFiles.h"
 #include "tests/support/TextFile.h"
 
 namespace {
@@ -16,9 +17,7 @@ namespace fs = std::filesystem;
 
 // Five minutes of game time played by the autopilot in a fresh data folder; the dump's text.
 std::string PlayFiveMinutes(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("pelmora-autopilot-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = test_files::FreshDir("autopilot-" + name);
   const fs::path dump = dir / "dump.json";
   const std::string command = std::string(PELMORA_BIN_DIR "/pelmora") + " --headless --autopilot --seconds 300 --seed 1" +
                               " --dump-state " + dump.string() + " --data-dir " + (dir / "data").string() + " 2>" +

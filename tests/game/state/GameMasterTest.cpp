@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/FileStore.h"
 #include "game/state/SaveRecordCodec.h"
+#include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -28,10 +29,7 @@ class GameMasterTest : public ::testing::Test {
   void SetUp() override {
     GameMaster::ResetState();
     savedDataPath = Application::persistentDataPath;
-    dir = fs::temp_directory_path() / ("pelmora-gm-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = test_files::FreshDir("gm");
     Application::persistentDataPath = dir.string();
   }
   void TearDown() override {

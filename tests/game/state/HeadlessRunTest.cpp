@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TestFiles.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,9 +23,7 @@ class HeadlessRunTest : public ::testing::Test {
   fs::path dir;
 
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("pelmora-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
+    dir = test_files::FreshDir("run");
     fs::create_directories(dir / "data");
   }
   void TearDown() override { fs::remove_all(dir); }

@@ -8,13 +8,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scenefile/SceneManager.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 class LoadingTest : public ::testing::Test {
  protected:
   Engine engine;
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("pelmora-loading-test-" + std::to_string(::getpid()));
+  std::filesystem::path dir = test_files::FreshDir("loading-test");
 
   void SetUp() override {
     std::filesystem::create_directories(dir);

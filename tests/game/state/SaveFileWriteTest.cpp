@@ -12,6 +12,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/platform/FileStore.h"
+#include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -21,10 +22,7 @@ class SaveFileWrite : public ::testing::Test {
  protected:
   fs::path dir;
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("pelmora-filestore-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = test_files::FreshDir("filestore");
   }
   void TearDown() override { fs::remove_all(dir); }
 

@@ -14,6 +14,7 @@
 
 #include "engine/platform/FileStore.h"
 #include "game/state/SaveRecordCodec.h"
+#include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -44,9 +45,7 @@ bool IsState(const PlayerData& d) { return SaveRecordCodec::Encode(d) == SaveRec
 }
 
 TEST(SaveKill, TheSaveFileSurvivesAKillAtAnyMoment) {
-  const fs::path dir = fs::temp_directory_path() / ("pelmora-kill-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = test_files::FreshDir("kill");
   const std::string path = (dir / "Pelmora.dat").string();
   ASSERT_TRUE(FileStore::WriteDurably(path, SaveRecordCodec::Encode(State(0))));
 

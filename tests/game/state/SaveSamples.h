@@ -1,21 +1,17 @@
 #pragma once
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "game/state/PlayerData.h"
+#include "tests/support/TestFiles.h"
 
-// The serializer's sample saves (shared/testdata/nrbf) and the records they hold.
+// The serializer's sample saves (tests/data/nrbf) and the records they hold.
 namespace save_samples {
 
-inline std::string Path(const std::string& name) { return std::string(PELMORA_TESTDATA_DIR) + "/nrbf/" + name; }
+inline std::string Path(const std::string& name) { return test_files::DataPath("nrbf/" + name).string(); }
 
-inline std::vector<uint8_t> Bytes(const std::string& name) {
-  std::ifstream in(Path(name), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline std::vector<uint8_t> Bytes(const std::string& name) { return test_files::DataBytes("nrbf/" + name); }
 
 // 2024-05-06 07:08:09.123, local.
 inline nrbf::DateTime SampleDate() { return nrbf::DateTime::FromBinaryRaw(0x88DC6D9B48F65730ULL); }

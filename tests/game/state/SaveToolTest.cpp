@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "tests/game/state/SaveSamples.h"
+#include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -22,8 +23,7 @@ class SaveTool : public ::testing::Test {
 
   void SetUp() override {
     if (!fs::exists(tool)) GTEST_SKIP() << "pelmora-save is not built";
-    dir = fs::temp_directory_path() / ("pelmora-save-tool-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    dir = test_files::FreshDir("save-tool");
   }
   void TearDown() override {
     if (!dir.empty()) fs::remove_all(dir);

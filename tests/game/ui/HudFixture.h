@@ -17,6 +17,7 @@
 #include "game/ui/ProgressBar.h"
 #include "game/ui/RankUpPanel.h"
 #include "game/ui/WindowManager.h"
+#include "tests/support/TestFiles.h"
 
 // The economy and the HUD as the game scene holds them, built in code: the game-state
 // holder writing to a fresh data directory, the controller, and a canvas with the money and
@@ -34,10 +35,7 @@ class HudFixture : public ::testing::Test {
 
   void SetUp() override {
     ResetState();
-    dataDir = std::filesystem::temp_directory_path() /
-              ("pelmora-hud-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
+    dataDir = test_files::FreshDir("hud");
     Application::persistentDataPath = dataDir.string();
     engine.CreateNode("GameMaster")->AddComponent<GameMaster>();
     BuildCanvas();
