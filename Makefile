@@ -5,8 +5,9 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
+PREFIX     ?= /usr/local
 
-.PHONY: deps build run test test-fast test-asan bench balance fuzz clean
+.PHONY: deps build run install test test-fast test-asan bench balance fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -17,6 +18,10 @@ build: deps
 
 run: build
 	@scripts/run-game $(BUILD)/bin/pelmora
+
+# The game and the save tool into $(PREFIX)/bin, the content into $(PREFIX)/share/pelmora.
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The full suite: the normal build, then the sanitizer build of the same tests.
 test: test-fast test-asan

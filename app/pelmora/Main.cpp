@@ -14,6 +14,7 @@
 #include "engine/frame/Platform.h"
 #include "engine/frame/PlatformPaths.h"
 #include "engine/input/Input.h"
+#include "engine/platform/ContentFolder.h"
 #include "engine/scenefile/SceneManager.h"
 #include "engine/scenefile/StateDump.h"
 #include "game/player/Autopilot.h"
@@ -71,11 +72,19 @@ int main(int argc, char** argv) {
 
   Random::InitState(options.seed);
   Autopilot::requested = options.autopilot;
+  Debug::verbose = options.verbose;
   Screen::width = options.width;
   Screen::height = options.height;
   Application::persistentDataPath =
       options.dataDir.empty() ? Platform::DefaultDataDir() : PlatformPaths::Prepare(options.dataDir);
-  Application::contentPath = Platform::DefaultContentDir();
+  std::string error;
+  const auto content = ContentFolder::Find(Platform::ExecutableDir(), &error);
+  if (!content) {
+    std::fprintf(stderr, "pelmora: %s\n", error.c_str());
+    return 1;
+  }
+  Application::contentPath = *content;
+  Debug::LogVerbose("Content: " + *content);
 
   // On the heap: the web platform's loop outlives this function's stack.
   auto engine = std::make_unique<Engine>();
@@ -85,7 +94,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::string error;
   SceneManager& scenes = SceneManager::Get();
   if (!scenes.LoadBuildSettings(Application::contentPath, &error) || !scenes.LoadScene(0, &error)) {
     std::fprintf(stderr, "pelmora: %s\n", error.c_str());

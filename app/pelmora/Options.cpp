@@ -26,6 +26,7 @@ int ParseOptions(int argc, char** argv, Options& o, bool& exitNow) {
   app.add_option("--input", o.inputScript, "Scripted pointer and key input (JSON lines)")->check(CLI::ExistingFile);
   app.add_option("--dump-state", o.dumpState, "Write the game state as JSON at exit");
   app.add_flag("--autopilot", o.autopilot, "Let the game play itself");
+  app.add_flag("--verbose", o.verbose, "Also log each service's detail lines (haptic patterns)");
   try {
     app.parse(argc, argv);
     if (!size.empty()) {

@@ -15,6 +15,7 @@ struct Options {
   std::string inputScript;
   std::string dumpState;
   bool autopilot = false;
+  bool verbose = false;
 
   int FrameLimit(float frameSeconds) const;  // -1: run until quit
 };

@@ -5,7 +5,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "engine/core/Application.h"
+#include "engine/platform/ContentFolder.h"
 
 using nlohmann::json;
 
@@ -200,8 +200,6 @@ class ControllerReader {
   AnimatorController& controller;
 };
 
-std::string ContentFolder() { return Application::contentPath.empty() ? PELMORA_CONTENT_DIR : Application::contentPath; }
-
 }  // namespace
 
 int AnimatorLayer::FindState(const std::string& stateName) const {
@@ -235,7 +233,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
   static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
   const auto first = reference.find_first_not_of(" \t\r\n");
   const bool isInline = first != std::string::npos && reference[first] == '{';
-  const std::string key = isInline ? reference : ContentFolder() + "/" + reference;
+  const std::string key = isInline ? reference : ContentFolder::Current() + "/" + reference;
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   const std::string source = isInline ? "inline animator controller" : key;
   json data;

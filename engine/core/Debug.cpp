@@ -13,11 +13,14 @@ void Emit(Debug::Level level, std::string_view line) {
     CurrentSink()(level, text);
     return;
   }
-  const char* prefix = level == Debug::Level::log ? "" : level == Debug::Level::warning ? "warning: " : "error: ";
+  const char* prefix = level <= Debug::Level::log ? "" : level == Debug::Level::warning ? "warning: " : "error: ";
   std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
 }
 }  // namespace
 
+void Debug::LogVerbose(std::string_view line) {
+  if (verbose) Emit(Level::verbose, line);
+}
 void Debug::Log(std::string_view line) { Emit(Level::log, line); }
 void Debug::LogWarning(std::string_view line) { Emit(Level::warning, line); }
 void Debug::LogError(std::string_view line) { Emit(Level::error, line); }
@@ -26,7 +29,7 @@ void Debug::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
 LogCapture::LogCapture() {
   Debug::SetSink([this](Debug::Level level, const std::string& line) {
     lines.push_back(line);
-    if (level != Debug::Level::log) warnings.push_back(line);
+    if (level == Debug::Level::warning || level == Debug::Level::error) warnings.push_back(line);
   });
 }
 LogCapture::~LogCapture() { Debug::SetSink(nullptr); }

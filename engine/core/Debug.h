@@ -5,11 +5,14 @@
 #include <vector>
 
 // The debug log: plain text lines. By default they go to standard error; tests capture them.
+// Verbose lines (detail for whoever debugs one service) are dropped unless verbose is on.
 class Debug {
  public:
-  enum class Level { log, warning, error };
+  enum class Level { verbose, log, warning, error };
   using Sink = std::function<void(Level, const std::string&)>;
 
+  static inline bool verbose = false;
+  static void LogVerbose(std::string_view line);
   static void Log(std::string_view line);
   static void LogWarning(std::string_view line);
   static void LogError(std::string_view line);

@@ -17,7 +17,7 @@ struct WindowSettings {
 
 const char* Name();              // "sdl", "web" or "headless"
 std::string DefaultDataDir();    // per-user folder for saves, created; never empty
-std::string DefaultContentDir(); // where the content folder is found
+std::string ExecutableDir();     // folder of the running program; empty when unknown
 bool HasDisplay();               // a window can be shown
 // Runs the game in a window until it ends and returns its exit code. Returns false with the
 // reason, having run nothing, when no window can be opened. On the web it never returns.

@@ -15,4 +15,10 @@ std::string Prepare(std::string dir) {
   return dir;
 }
 
+std::string ExecutableDir() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
 }  // namespace PlatformPaths

@@ -6,5 +6,7 @@ namespace PlatformPaths {
 
 // `dir` without trailing slashes, created with its parents; "." when it is empty.
 std::string Prepare(std::string dir);
+// The folder of the running executable from /proc/self/exe; empty where there is none.
+std::string ExecutableDir();
 
 }  // namespace PlatformPaths

@@ -17,7 +17,7 @@ std::string DefaultDataDir() {
   return PlatformPaths::Prepare(base + "/Pelmora/Pelmora");
 }
 
-std::string DefaultContentDir() { return PELMORA_CONTENT_DIR; }
+std::string ExecutableDir() { return PlatformPaths::ExecutableDir(); }
 
 bool HasDisplay() { return false; }
 

@@ -29,7 +29,7 @@ void LocalVibrationService::OneShot(std::int64_t milliseconds, int amplitude) {
                                   "amplitude 1 to 255 (or -1)", milliseconds, amplitude));
     return;
   }
-  Debug::Log(fmt::format("Haptics: one-shot {} ms at {}", milliseconds, amplitude));
+  Debug::LogVerbose(fmt::format("Haptics: one-shot {} ms at {}", milliseconds, amplitude));
   Accept({VibrationRecord::Kind::oneShot, {milliseconds}, {amplitude}, -1, Time::unscaledTime});
 }
 
@@ -43,7 +43,7 @@ void LocalVibrationService::Waveform(std::span<const std::int64_t> milliseconds,
   std::string segments;
   for (size_t i = 0; i < milliseconds.size(); ++i)
     segments += fmt::format("{}{} ms at {}", i ? ", " : "", milliseconds[i], amplitudes[i]);
-  Debug::Log(fmt::format("Haptics: waveform {}, {}", segments,
+  Debug::LogVerbose(fmt::format("Haptics: waveform {}, {}", segments,
                          repeat < 0 ? std::string("once") : fmt::format("repeating from segment {}", repeat)));
   Accept({VibrationRecord::Kind::waveform, {milliseconds.begin(), milliseconds.end()},
           {amplitudes.begin(), amplitudes.end()}, repeat, Time::unscaledTime});

@@ -3,8 +3,8 @@
 
 #include "engine/platform/VibrationService.h"
 
-// Checks each request as a phone's vibration service would, writes one log line for it
-// ("Haptics: one-shot 40 ms at 170"), records it for tests and hands it to deviceHook.
+// Checks each request as a phone's vibration service would, writes one verbose log line for
+// it ("Haptics: one-shot 40 ms at 170"), records it for tests and hands it to deviceHook.
 // A malformed request is refused with a warning and not recorded.
 class LocalVibrationService : public VibrationService {
  public:

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <map>
 
-#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/platform/ContentFolder.h"
 
 namespace {
 
@@ -20,8 +20,7 @@ Table& Current() {
 }
 
 std::string TablePath(const std::string& language) {
-  const std::string content = Application::contentPath.empty() ? PELMORA_CONTENT_DIR : Application::contentPath;
-  return content + "/localization/" + language + ".json";
+  return ContentFolder::Current() + "/localization/" + language + ".json";
 }
 
 }  // namespace

@@ -48,7 +48,13 @@ std::string DefaultDataDir() {
   return PlatformPaths::Prepare(dir);
 }
 
-std::string DefaultContentDir() { return PELMORA_CONTENT_DIR; }
+std::string ExecutableDir() {
+  char* base = SDL_GetBasePath();
+  if (!base) return PlatformPaths::ExecutableDir();
+  std::string dir = base;
+  SDL_free(base);
+  return dir;
+}
 
 bool HasDisplay() {
   if (Offscreen()) return true;

@@ -22,16 +22,19 @@ class VibrationTest : public ::testing::Test {
 
 TEST_F(VibrationTest, OneShotsAndWaveformsAreLoggedRecordedAndHandedToTheDevice) {
   LogCapture capture;
+  Debug::verbose = true;
   vibration.OneShot(40, 170);
   const std::array<std::int64_t, 2> timing{20, 40};
   const std::array<int, 2> amp{170, 140};
   vibration.Waveform(timing, amp, -1);
   vibration.Waveform(timing, amp, 1);
+  Debug::verbose = false;
+  vibration.OneShot(50, 100);  // recorded, but its detail line is verbose only
 
   EXPECT_EQ(capture.lines, (std::vector<std::string>{"Haptics: one-shot 40 ms at 170",
                                                      "Haptics: waveform 20 ms at 170, 40 ms at 140, once",
                                                      "Haptics: waveform 20 ms at 170, 40 ms at 140, repeating from segment 1"}));
-  ASSERT_EQ(vibration.Records().size(), 3u);
+  ASSERT_EQ(vibration.Records().size(), 4u);
   const VibrationRecord& shot = vibration.Records()[0];
   EXPECT_EQ(shot.kind, VibrationRecord::Kind::oneShot);
   EXPECT_EQ(shot.durations, (std::vector<std::int64_t>{40}));
@@ -41,7 +44,7 @@ TEST_F(VibrationTest, OneShotsAndWaveformsAreLoggedRecordedAndHandedToTheDevice)
   EXPECT_EQ(wave.durations, (std::vector<std::int64_t>{20, 40}));
   EXPECT_EQ(wave.amplitudes, (std::vector<int>{170, 140}));
   EXPECT_EQ(wave.repeat, -1);
-  EXPECT_EQ(played.size(), 3u);
+  EXPECT_EQ(played.size(), 4u);
 }
 
 TEST_F(VibrationTest, MalformedRequestsAreRefusedWithAWarning) {
