@@ -4,11 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/support/TestFiles.h"
+#include "tests/support/TextFile.h"
 
 namespace {
 
@@ -19,13 +18,6 @@ int Shell(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The game as `cmake --install` lays it out, started from an unrelated working folder: it
 // must find the installed content beside itself and save where it is told.
 TEST(InstalledGame, RunsHeadlessFromAnotherFolderWithItsInstalledContentAndSaves) {
@@ -34,15 +26,15 @@ TEST(InstalledGame, RunsHeadlessFromAnotherFolderWithItsInstalledContentAndSaves
   const fs::path elsewhere = dir / "elsewhere";
   fs::create_directories(elsewhere);
   ASSERT_EQ(Shell("cmake --install '" PELMORA_BUILD_DIR "' --prefix '" + prefix.string() + "' > '" +
-                (dir / "install.log").string() + "' 2>&1"), 0) << ReadText(dir / "install.log");
+                (dir / "install.log").string() + "' 2>&1"), 0) << ReadTextFile(dir / "install.log");
   ASSERT_TRUE(fs::is_regular_file(prefix / "bin" / "pelmora"));
   ASSERT_TRUE(fs::is_regular_file(prefix / "share" / "pelmora" / "scenes" / "build.json"));
 
   const std::string command = "cd '" + elsewhere.string() + "' && '" + (prefix / "bin" / "pelmora").string() +
                               "' --headless --seconds 5 --verbose --data-dir saves > run.log 2>&1";
-  EXPECT_EQ(Shell(command), 0) << ReadText(elsewhere / "run.log");
+  EXPECT_EQ(Shell(command), 0) << ReadTextFile(elsewhere / "run.log");
   EXPECT_TRUE(fs::is_regular_file(elsewhere / "saves" / "Pelmora.dat"));
-  const std::string log = ReadText(elsewhere / "run.log");
+  const std::string log = ReadTextFile(elsewhere / "run.log");
   EXPECT_NE(log.find("Content: " + (prefix / "share" / "pelmora").lexically_normal().string()), std::string::npos) << log;
   fs::remove_all(dir);
 }
