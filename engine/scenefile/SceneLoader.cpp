@@ -126,6 +126,8 @@ class Builder {
   void BuildNode(const json& def, Node& parent, const std::string& pathPrefix);
   void ApplyNodeFields(const json& def, Node& node);
   void BuildComponent(const json& def, Node& node);
+  void ApplyOverrides(const json& overrides, Node& instance);
+  void ReadFields(const json& def, Component& c);
   Object* ResolvePath(const PendingReference& ref);
 
   Engine& engine;
@@ -174,6 +176,7 @@ void Builder::BuildNode(const json& def, Node& parent, const std::string& pathPr
     node = engine.CreateNode(name, &parent);
   }
   ApplyNodeFields(def, *node);
+  if (auto it = def.find("set"); it != def.end()) ApplyOverrides(*it, *node);
   const std::string here = ctx.nodePath;
   if (auto it = def.find("components"); it != def.end()) {
     if (!it->is_array()) throw SceneError(ctx.Describe("", "'components' must be an array"));
@@ -185,7 +188,7 @@ void Builder::BuildNode(const json& def, Node& parent, const std::string& pathPr
 
 void Builder::ApplyNodeFields(const json& def, Node& node) {
   static const std::set<std::string> known{"name", "tag", "active", "position", "rotation", "scale",
-                                           "components", "children", "instance"};
+                                           "components", "children", "instance", "set"};
   try {
     for (const auto& [key, value] : def.items()) {
       if (!known.count(key)) throw SceneError(ctx.Describe("", "unknown node key '" + key + "'"));
@@ -209,6 +212,33 @@ void Builder::BuildComponent(const json& def, Node& node) {
   ctx.component = type;
   Component* c = node.AddComponentByName(type);
   if (!c) throw SceneError(ctx.Describe("", "unknown component type"));
+  ReadFields(def, *c);
+}
+
+// "set" changes fields of components inside one instance, so many instances of a template
+// differ only where they must: {"Buyable_Ground": {...}, "ForSale/Spot/Trigger_Open": {...}}
+// names a component of the instance's root, or of the node at a path below it.
+void Builder::ApplyOverrides(const json& overrides, Node& instance) {
+  if (!overrides.is_object()) throw SceneError(ctx.Describe("set", "expected an object of components"));
+  for (const auto& [key, fields] : overrides.items()) {
+    const size_t slash = key.rfind('/');
+    const std::string path = slash == std::string::npos ? "" : key.substr(0, slash);
+    const std::string type = slash == std::string::npos ? key : key.substr(slash + 1);
+    Node* target = path.empty() ? &instance : instance.Find(path);
+    if (!target) throw SceneError(ctx.Describe("set", "no node '" + path + "' in the instance"));
+    Component* c = nullptr;
+    for (Component* each : target->GetComponents<Component>())
+      if (type == each->TypeName()) c = each;
+    if (!c) throw SceneError(ctx.Describe("set", "no component '" + key + "' in the instance"));
+    if (!fields.is_object()) throw SceneError(ctx.Describe("set", "'" + key + "' must be an object of fields"));
+    ctx.component = type;
+    ReadFields(fields, *c);
+  }
+  ctx.component.clear();
+}
+
+void Builder::ReadFields(const json& def, Component& component) {
+  Component* c = &component;
   ReadVisitor reader(def, ctx, pending);
   c->Reflect(reader);
   for (const auto& [key, value] : def.items()) {

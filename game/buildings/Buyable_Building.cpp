@@ -17,10 +17,13 @@ void Buyable_Building::Start() {
   CheckRank();
 }
 
-// A building never rewards rank progress; it pops (when it has pieces to show) and saves.
+// A building never rewards rank progress; it pops (when it has pieces to show) and saves,
+// once: a plant linked to it that completes after the opening calls this again.
 bool Buyable_Building::CanOpenNow(bool _new) {
   if (!ShowLook()) return false;
-  if (!_new) return true;
+  const bool first = !opened;
+  opened = true;
+  if (!_new || !first) return true;
   ReportOpening();
   if (!buildObjs.empty() && ParticleManager::_instance) ParticleManager::_instance->PlayBuildingPop(node->Position());
   Save();

@@ -32,4 +32,7 @@ class Buyable_Building : public BuyableObject, public PayableBuilding, public Ra
   static int PiecesShown(int remaining, int full, int pieces);
 
   void Reflect(FieldVisitor& v) override;
+
+ private:
+  bool opened = false;  // found open (restored or paid); the opening effects have run or are moot
 };

@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "game/buildings/InterfaceRef.h"
+#include "game/buildings/PayableBuilding.h"
 #include "game/harvest/CornScript.h"
 
 PEL_REGISTER_COMPONENT(CornHolderScript);
@@ -22,6 +24,7 @@ void CornHolderScript::Set() {
   if (currentCorn) {
     currentCorn->Set(cornNumber, first);  // the very first plant stands at once
     currentCorn->cornHolder = this;
+    if (building) currentCorn->building = building;
   }
   first = true;
 }
@@ -56,4 +59,5 @@ void CornHolderScript::Reflect(FieldVisitor& v) {
   v.Field("cornHolder", cornHolder);
   v.Field("ruinedHolder", ruinedHolder);
   v.Field("corns", corns);
+  ReflectInterfaceRef<PayableBuilding>(v, "building", "Buyable_Building", building);
 }

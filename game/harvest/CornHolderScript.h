@@ -17,6 +17,9 @@ class CornHolderScript : public Component {
   Ref<Node> cornHolder;          // parent of the plant and of the pickups knocked off it
   Ref<Node> ruinedHolder;        // shown only while waiting
   std::vector<Ref<Node>> corns;  // pickups knocked off this plot's plants
+  // A building (PayableBuilding) that every plant grown here pays down when it completes;
+  // a field linked this way builds it by being harvested.
+  Ref<Component> building;
 
   static constexpr float regrowSeconds = 30.0f;
 

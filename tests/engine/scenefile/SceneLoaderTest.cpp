@@ -70,6 +70,33 @@ TEST(SceneLoader, ATemplateUsedInsideALaterTemplateKeepsItsOwnReferences) {
   EXPECT_EQ(first->GetComponent<Recorder>()->target.Get(), first->Find("Icon"));
 }
 
+TEST(SceneLoader, AnInstanceSetsFieldsOfItsOwnComponentsAndKeepsTheRest) {
+  Engine engine;
+  const json scene = json::parse(R"({
+    "templates": [
+      {"name": "Land", "components": [{"type": "Recorder", "label": "land", "number": 1, "target": "@Land/Spot"}],
+       "children": [{"name": "Spot", "components": [{"type": "Recorder", "label": "spot"}]}]}
+    ],
+    "nodes": [
+      {"name": "Other"},
+      {"instance": "@Land", "name": "Cheap"},
+      {"instance": "@Land", "name": "Dear", "set": {"Recorder": {"number": 7},
+                                                     "Spot/Recorder": {"label": "far", "target": "Other"}}}
+    ]
+  })");
+  ASSERT_EQ(SceneLoader::LoadJson(scene, "set.json"), std::nullopt);
+  auto* cheap = FindNode("Cheap")->GetComponent<Recorder>();
+  auto* dear = FindNode("Dear")->GetComponent<Recorder>();
+  EXPECT_EQ(cheap->number, 1);
+  EXPECT_EQ(dear->number, 7);
+  EXPECT_EQ(dear->label, "land");
+  EXPECT_EQ(dear->target.Get(), FindNode("Dear/Spot")) << "the template's own reference still follows the clone";
+  auto* spot = FindNode("Dear/Spot")->GetComponent<Recorder>();
+  EXPECT_EQ(spot->label, "far");
+  EXPECT_EQ(spot->target.Get(), FindNode("Other"));
+  EXPECT_EQ(FindNode("Cheap/Spot")->GetComponent<Recorder>()->label, "spot");
+}
+
 TEST(SceneLoader, DumpWritesPathsActiveFlagsPositionsAndFields) {
   Engine engine;
   ASSERT_EQ(SceneLoader::LoadJson(validScene, "test.json"), std::nullopt);
@@ -112,6 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{R"({"nodes": [{"name": "A", "position": [1, 2]}]})",
                    "broken.json: node 'A': expected an array of 3 numbers"},
         BrokenCase{R"({"nodes": [{"instance": "@Nothing"}]})", "broken.json: field 'instance': no template '@Nothing'"},
+        BrokenCase{R"({"templates": [{"name": "T", "components": [{"type": "Recorder"}]}],
+                       "nodes": [{"instance": "@T", "name": "A", "set": {"Gone/Recorder": {"number": 1}}}]})",
+                   "broken.json: node 'A', field 'set': no node 'Gone' in the instance"},
+        BrokenCase{R"({"templates": [{"name": "T", "components": [{"type": "Recorder"}]}],
+                       "nodes": [{"instance": "@T", "name": "A", "set": {"Recorder": {"numbr": 1}}}]})",
+                   "broken.json: node 'A', component 'Recorder', field 'numbr': unknown field"},
         BrokenCase{R"({"scenery": []})", "broken.json: unknown top-level key 'scenery'"}));
 
 TEST(SceneManager, AnAsyncLoadReplacesTheSceneOnALaterFrameAndKeepsKeptAliveObjects) {

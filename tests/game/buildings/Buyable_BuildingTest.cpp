@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/AnalyticsSink.h"
 #include "engine/ui/WorldText.h"
 #include "game/buildings/Buyable_Building.h"
 #include "game/harvest/CornScript.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
 #include "tests/game/buildings/BuildingsWorld.h"
@@ -48,19 +50,33 @@ TEST(Buyable_Building, PaymentsShowTheirPiecesInOrder) {
   EXPECT_EQ(building->countTxt->text, "200");
 }
 
-// Every call with effects on an open building saves again, as a linked plant does.
-TEST(Buyable_Building, OpeningWithEffectsSavesItsEntryEveryTime) {
+// A building opens once: later calls with effects (every plant linked to it that completes
+// afterwards makes one) report, pop and save nothing more. Restored open counts as opened.
+TEST(Buyable_Building, OpensWithEffectsOnceAndLaterCallsOnlyShowTheLook) {
   BuildingsWorld world;
+  world.engine.CreateNode("Analytics")->AddComponent<AnalyticsManager>();
   Buyable_Building* building = world.MakeBuilding({0, 0, 0}, 100, 2);
+  world.Frame();
+  AnalyticsSink::Reset();
   building->SpendCoinToOpen(100);
   EXPECT_EQ(GameMaster::buildings[building->buildingName], 100);  // paying alone does not save
   EXPECT_TRUE(building->CanOpenNow(true));
   EXPECT_EQ(GameMaster::buildings[building->buildingName], 0);
   EXPECT_TRUE(building->onMode->IsActive());
   EXPECT_FALSE(building->offMode->IsActive());
+  EXPECT_EQ(AnalyticsSink::Lines().size(), 2u);
   GameMaster::buildings[building->buildingName] = 42;
   EXPECT_TRUE(building->CanOpenNow(true));
-  EXPECT_EQ(GameMaster::buildings[building->buildingName], 0);
+  EXPECT_EQ(GameMaster::buildings[building->buildingName], 42) << "no second save";
+  EXPECT_EQ(AnalyticsSink::Lines().size(), 2u) << "no second report";
+
+  Buyable_Building* restored = world.MakeBuilding({8, 0, 0}, 100, 2);
+  GameMaster::buildings[restored->buildingName] = 0;
+  Buyable_Building* again = world.MakeBuilding({8, 0, 0}, 100, 2);
+  world.Frame();
+  EXPECT_TRUE(again->CanOpenNow(true));
+  EXPECT_EQ(AnalyticsSink::Lines().size(), 2u) << "a building restored open has opened already";
+  AnalyticsManager::ResetStatics();
 }
 
 TEST(Buyable_Building, ALinkedPlantPaysAHundredAndOpensIt) {
