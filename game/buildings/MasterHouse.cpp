@@ -1,5 +1,6 @@
 #include "game/buildings/MasterHouse.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -14,6 +15,10 @@
 PEL_REGISTER_COMPONENT(MasterHouse);
 
 void MasterHouse::Start() { PlayStyle(number); }
+
+bool MasterHouse::Teaches(int style) const {
+  return styles.empty() || std::find(styles.begin(), styles.end(), style) != styles.end();
+}
 
 void MasterHouse::PlayStyle(int style) {
   if (anim) anim->Play(std::to_string(style));
@@ -43,4 +48,5 @@ void MasterHouse::Reflect(FieldVisitor& v) {
   v.Field("playerPos", playerPos);
   v.Field("camPos", camPos);
   v.Field("camZoom", camZoom);
+  v.Field("styles", styles);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -15,6 +17,10 @@ class MasterHouse : public Component {
   Ref<Node> playerPos;   // where the player stands inside, and which way the body faces
   Ref<Node> camPos;      // the camera's position and angles while the panel is open
   float camZoom = 0.0f;  // the camera zoom while the panel is open
+  // The styles this house teaches (rows of the master panel); empty: every style.
+  std::vector<int> styles;
+
+  bool Teaches(int style) const;
 
   void Start() override;
   void OnTriggerEnter(Collider& other) override;

@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UIRaycaster.h"
 #include "game/player/Grid3D.h"
+#include "game/player/WalkArea.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
 #include "game/ui/WindowManager.h"
@@ -108,7 +109,7 @@ void PlayerMovement::Moving() {
   const float step = Time::deltaTime;
   lastBodyPos = node->Position();
   tmpPosToGo += (posToGo - tmpPosToGo) * std::min(1.0f, 5.0f * step);
-  node->SetPosition(lastBodyPos + tmpPosToGo * tmpSpeed * speedPercent * step);
+  node->SetPosition(WalkArea::Limit(lastBodyPos, lastBodyPos + tmpPosToGo * tmpSpeed * speedPercent * step));
   const glm::vec3 moved = node->Position() - lastBodyPos;
   if (body && moved != glm::vec3(0.0f)) {
     const glm::quat facing = Mathf::LookRotation(moved, glm::vec3(0.0f, 1.0f, 0.0f));

@@ -14,6 +14,7 @@ void MasterPanel::SetAll() {
   for (size_t i = 0; i < lines.size(); ++i) {
     if (!lines[i]) continue;
     lines[i]->number = static_cast<int>(i);
+    lines[i]->node->SetActive(!master || master->Teaches(lines[i]->number));
     lines[i]->Set();
   }
   if (master) master->PlayStyle(GameMaster::masterMove);

@@ -7,8 +7,9 @@
 class MasterHouse;
 class MasterLine;
 
-// The window of a master house: one row per punch style, in style order. It refreshes
-// every row each time it opens and lets the house's figure demonstrate the equipped style.
+// The window of a master house: one row per punch style, in style order, of which it shows
+// the styles its house teaches. It refreshes every row each time it opens and lets the
+// house's figure demonstrate the equipped style.
 // Reached as WindowManager::_instance->masterPanel.
 class MasterPanel : public Component {
   PEL_COMPONENT(MasterPanel)

@@ -39,7 +39,7 @@ TEST_F(HarvestScene, TheGameSceneGrowsAPlantOnEveryPlot) {
     EXPECT_EQ(plot->currentCorn->cornMatNum, plot->cornNumber);
     kinds.insert(plot->cornNumber);
   }
-  EXPECT_GE(kinds.size(), 4u) << "four kinds of corn grow";
+  EXPECT_GE(kinds.size(), 3u) << "the first world grows kinds 0 to 2";
   EXPECT_NE(ParticleManager::_instance, nullptr);
 }
 

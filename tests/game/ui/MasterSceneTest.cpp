@@ -35,12 +35,12 @@ class MasterScene : public GameSceneFixture {
   void Enter(MasterHouse& house) { house.OnTriggerEnter(*Player()->GetComponent<Collider>()); }
 };
 
-TEST_F(MasterScene, TheGameSceneHasAClosedMasterPanelWithFourStylesInRankOrder) {
+TEST_F(MasterScene, TheGameSceneHasAClosedMasterPanelWithEightStylesInRankOrder) {
   ASSERT_EQ(error, std::nullopt);
   engine.Frame(1.0f / 60.0f);
   ASSERT_NE(Panel(), nullptr);
   EXPECT_FALSE(Panel()->node->IsActiveInHierarchy());
-  ASSERT_EQ(Panel()->lines.size(), 4u);
+  ASSERT_EQ(Panel()->lines.size(), 8u);
   int rank = 0;
   for (const Ref<MasterLine>& line : Panel()->lines) {
     ASSERT_TRUE(line && line->btnHolder && line->learnTxt && line->rankTxt && line->openHolder && line->rankHolder);

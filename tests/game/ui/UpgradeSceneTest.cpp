@@ -18,6 +18,7 @@
 #include "game/player/CameraScript.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
+#include "game/buildings/Buyable_Building.h"
 #include "game/ui/UpgradeHouse.h"
 #include "game/ui/UpgradeLine.h"
 #include "game/ui/UpgradePanel.h"
@@ -31,13 +32,18 @@ class UpgradeScene : public GameSceneFixture {
   UpgradePanel* Panel() const { return WindowManager::_instance ? WindowManager::_instance->upgradePanel.Get() : nullptr; }
 };
 
-TEST_F(UpgradeScene, TheGameSceneHasAClosedUpgradePanelAndAnUpgradeHouse) {
+TEST_F(UpgradeScene, TheGameSceneHasAClosedUpgradePanelAndAnUpgradeHouseForSale) {
   ASSERT_EQ(error, std::nullopt);
   engine.Frame(1.0f / 60.0f);
   ASSERT_NE(Panel(), nullptr);
   EXPECT_FALSE(Panel()->node->IsActiveInHierarchy());
   EXPECT_TRUE(Panel()->lines.empty());
-  EXPECT_NE(engine.FindObjectOfType<UpgradeHouse>(), nullptr);
+  Node* house = FindNode("UpgradeHouse");
+  ASSERT_NE(house, nullptr);
+  auto* sale = house->GetComponent<Buyable_Building>();
+  ASSERT_NE(sale, nullptr);
+  EXPECT_GT(sale->coinToOpen, 0) << "a new game buys it";
+  EXPECT_NE(house->GetComponentInChildren<UpgradeHouse>(true), nullptr);
 }
 
 TEST_F(UpgradeScene, OpeningListsNineRowsOneBelowTheOther) {
