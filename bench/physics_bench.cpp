@@ -38,8 +38,8 @@ void AddPickup(Field& f, glm::vec3 at, bool resting) {
   pickup->tag = "collectible";
   pickup->SetLocalPosition(at);
   auto* box = pickup->AddComponent<BoxCollider>();
-  box->size = glm::vec3(0.3f);
-  box->isTrigger = !resting;
+  box->SetSize(glm::vec3(0.3f));
+  box->SetTrigger(!resting);
   if (resting) pickup->AddComponent<Rigidbody>();
 }
 
@@ -47,8 +47,8 @@ void AddMover(Field& f) {
   Node* mover = f.engine.CreateNode("Mover");
   mover->SetLocalPosition({Random::Range(-f.halfSide, f.halfSide), 0.5f, Random::Range(-f.halfSide, f.halfSide)});
   auto* reach = mover->AddComponent<SphereCollider>();
-  reach->radius = 1.5f;
-  reach->isTrigger = true;
+  reach->SetRadius(1.5f);
+  reach->SetTrigger(true);
   mover->AddComponent<PickupCounter>();
   auto* body = mover->AddComponent<Rigidbody>();
   body->isKinematic = true;

@@ -80,6 +80,15 @@ Engine::~Engine() {
 
 Engine* Engine::Current() { return current; }
 
+void Engine::TakeMovedNodes(std::vector<Node*>& into) {
+  for (Handle h : movedNodes)
+    if (auto* node = static_cast<Node*>(Object::Resolve(h))) {
+      node->poseQueued = false;
+      into.push_back(node);
+    }
+  movedNodes.clear();
+}
+
 EngineSystem& Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
   systems.push_back(std::move(system));
   return *systems.back();

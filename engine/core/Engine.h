@@ -57,6 +57,10 @@ class Engine {
 
   size_t ComponentCount() const { return lists[allList].items.size(); }
 
+  // The nodes with pose watches below them that moved, or were re-parented, since the last
+  // call; each once, those destroyed since left out.
+  void TakeMovedNodes(std::vector<Node*>& into);
+
   // Pieces of the frame, public for tests that drive them one by one.
   void RunFixedStep();
   void RunUpdates();
@@ -91,6 +95,7 @@ class Engine {
   DispatchList lists[4];
   std::vector<Handle> startQueue;      // active and not yet started; templates never enter it
   std::vector<Handle> destroyQueue;
+  std::vector<Handle> movedNodes;
   struct DelayedDestroy {
     Handle target;
     float dueTime;

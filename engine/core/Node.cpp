@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Check.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
@@ -57,8 +58,8 @@ Node* Node::CreateChild(std::string childName) {
 void Node::SetParent(Node* newParent, bool keepWorld) {
   Engine* engine = Engine::Current();
   if (!newParent && engine) newParent = &engine->SceneRoot();
-  if (newParent == parent || newParent == this) return;
-  assert(!newParent || !newParent->IsChildOf(this));
+  if (newParent == parent) return;
+  PEL_CHECK_OR_RETURN(!newParent || !newParent->IsChildOf(this), "'" + name + "' cannot go under itself or its own descendant");
   const glm::vec3 worldPos = Position();
   const glm::quat worldRot = Rotation();
   const glm::vec3 worldScale = LossyScale();
@@ -69,8 +70,11 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
   auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& n) { return n.get() == this; });
   std::unique_ptr<Node> self = std::move(*it);
   siblings.erase(it);
+  const int watches = int(watchesBelow);
+  if (watches) parent->AddWatchesUp(-watches);
   parent = newParent;
   parent->children.push_back(std::move(self));
+  if (watches) parent->AddWatchesUp(watches);
 
   if (keepWorld) {
     SetPosition(worldPos);
@@ -171,7 +175,29 @@ void Node::SetLocalScale(const glm::vec3& value) {
   PoseChanged();
 }
 
-void Node::PoseChanged() { ++poseGeneration; }
+void Node::PoseChanged() {
+  ++poseGeneration;
+  if (watchesBelow == 0 || poseQueued) return;
+  if (Engine* engine = Engine::Current()) {
+    poseQueued = true;
+    engine->movedNodes.push_back(GetHandle());
+  }
+}
+
+void Node::AddWatchesUp(int delta) {
+  for (Node* n = this; n; n = n->parent) n->watchesBelow = uint32_t(int(n->watchesBelow) + delta);
+}
+
+void Node::WatchPose() {
+  ++ownWatches;
+  AddWatchesUp(1);
+}
+
+void Node::UnwatchPose() {
+  PEL_CHECK_OR_RETURN(ownWatches > 0, "UnwatchPose without a matching WatchPose on '" + name + "'");
+  --ownWatches;
+  AddWatchesUp(-1);
+}
 
 glm::mat4 Node::LocalMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);

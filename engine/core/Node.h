@@ -35,6 +35,14 @@ class Node : public Object {
   void SetLocalScale(const glm::vec3& value);
   uint64_t PoseGeneration() const { return poseGeneration; }  // bumps on every change of local pose or parent
 
+  // Pose watches, for systems that must hear when a node's world pose changes (physics). When a
+  // node with watches on itself or below it moves or is re-parented, it joins the engine's list
+  // of moved nodes (once until that list is taken), so nobody polls nodes at rest.
+  void WatchPose();
+  void UnwatchPose();
+  bool IsPoseWatched() const { return ownWatches > 0; }
+  bool HasPoseWatchesBelow() const { return watchesBelow > 0; }  // on this node or a descendant
+
   // Hierarchy.
   Node* GetParent() const { return parent; }
   void SetParent(Node* newParent, bool keepWorld = true);  // null means the scene root
@@ -135,11 +143,15 @@ class Node : public Object {
   void RefreshActivation(bool parentActive);
 
   void PoseChanged();
+  void AddWatchesUp(int delta);
 
   glm::vec3 localPosition{0.0f};
   glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale{1.0f};
   uint64_t poseGeneration = 0;
+  uint32_t watchesBelow = 0;  // pose watches on this node and its descendants
+  uint32_t ownWatches = 0;
+  bool poseQueued = false;    // in the engine's list of moved nodes
   Node* parent = nullptr;
   std::vector<std::unique_ptr<Node>> children;
   std::vector<std::unique_ptr<Component>> components;

@@ -123,7 +123,7 @@ void BodySolver::GatherCandidates(const BodyState& body, float reach) {
   world.grid.Query(bounds.Expanded(reach), candidates);
   std::erase_if(candidates, [&](int slot) {
     const ColliderProxy& p = world.proxies[size_t(slot)];
-    return p.body == current || p.collider->isTrigger;
+    return p.body == current || p.collider->IsTrigger();
   });
   std::sort(candidates.begin(), candidates.end(),
             [&](int a, int b) { return world.proxies[size_t(a)].serial < world.proxies[size_t(b)].serial; });

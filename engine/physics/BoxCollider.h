@@ -5,7 +5,12 @@
 class BoxCollider : public Collider {
   PEL_COMPONENT(BoxCollider)
   BoxCollider() : Collider(Shape::box) {}
-  glm::vec3 size{1.0f};  // full edge lengths in the node's local space
+
+  const glm::vec3& Size() const { return size; }  // full edge lengths in the node's local space
+  void SetSize(const glm::vec3& value);
 
   void Reflect(FieldVisitor& v) override;
+
+ private:
+  glm::vec3 size{1.0f};
 };

@@ -7,6 +7,23 @@ void Collider::OnEnable() {
   if (PhysicsWorld* world = PhysicsWorld::Get()) world->AddCollider(*this);
 }
 
+void Collider::SetTrigger(bool value) {
+  if (value == isTrigger) return;
+  isTrigger = value;
+  ShapeChanged();
+}
+
+void Collider::SetCenter(const glm::vec3& value) {
+  if (value == center) return;
+  center = value;
+  ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+  if (!slot.IsPlaced()) return;
+  if (PhysicsWorld* world = PhysicsWorld::Get()) world->MarkPending(slot.index);
+}
+
 Rigidbody* Collider::AttachedRigidbody() const {
   const PhysicsWorld* world = PhysicsWorld::Get();
   const BodyState* body = world ? world->BodyOf(*this) : nullptr;

@@ -36,6 +36,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
   proxy.node = collider.node;
   proxy.handle = collider.GetHandle();
   proxy.serial = collider.slot.serial;
+  collider.node->WatchPose();
   ++colliderCount;
   BuildShape(slot);
   grid.Insert(slot, proxy.shape.Bounds());
@@ -53,6 +54,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   for (int partner : partners) Wake(proxies[size_t(partner)].body);  // it may have rested on this one
   SetOwner(slot, -1);
   grid.Remove(slot);
+  collider.node->UnwatchPose();
   proxies[size_t(slot)] = ColliderProxy{};
   freeProxies.push_back(slot);
   collider.slot.index = -1;
@@ -138,21 +140,21 @@ void PhysicsWorld::BuildShape(int slot) {
   const Node& node = *collider.node;
   const glm::vec3 scale = glm::abs(node.LossyScale());
   WorldShape& shape = proxy.shape;
-  shape.center = glm::vec3(node.LocalToWorld() * glm::vec4(collider.center, 1.0f));
-  proxy.builtCenter = collider.center;
+  shape.center = glm::vec3(node.LocalToWorld() * glm::vec4(collider.Center(), 1.0f));
+  proxy.builtCenter = collider.Center();
   if (collider.GetShape() == Collider::Shape::box) {
-    const glm::vec3 size = static_cast<const BoxCollider&>(collider).size;
+    const glm::vec3 size = static_cast<const BoxCollider&>(collider).Size();
     shape.kind = WorldShape::Kind::box;
     shape.axes = glm::mat3_cast(node.Rotation());
     shape.halfExtents = glm::abs(size) * scale * 0.5f;
     proxy.builtExtent = size;
   } else {
-    const float radius = static_cast<const SphereCollider&>(collider).radius;
+    const float radius = static_cast<const SphereCollider&>(collider).Radius();
     shape.kind = WorldShape::Kind::sphere;
     shape.radius = std::abs(radius) * std::max({scale.x, scale.y, scale.z});
     proxy.builtExtent = {radius, 0.0f, 0.0f};
   }
-  proxy.isTrigger = collider.isTrigger;
+  proxy.isTrigger = collider.IsTrigger();
   proxy.watch.Capture(node);
 }
 
@@ -161,6 +163,13 @@ void PhysicsWorld::Enlist(int proxy) {
   if (p.enlisted) return;
   p.enlisted = true;
   enlisted.push_back(proxy);
+}
+
+void PhysicsWorld::MarkPending(int proxy) {
+  ColliderProxy& p = proxies[size_t(proxy)];
+  if (p.pending) return;
+  p.pending = true;
+  pending.push_back(proxy);
 }
 
 void PhysicsWorld::Wake(int body) {

@@ -76,12 +76,16 @@ class PhysicsWorld : public EngineSystem {
   BodyState* BodyOf(const Rigidbody& body);
   std::vector<int> Candidates(const WorldShape& shape, bool includeTriggers);
   void RefreshEnlisted();
+  void MarkPending(int proxy);
 
   // The step (PhysicsWorldStep.cpp).
   void SortBodies();
   void PrepareBodies(float dt);
   void MoveKinematic(BodyState& body, float dt);
   void SyncColliders();
+  void GatherPending();
+  void MarkSubtree(const Node& node);
+  bool Sync(int proxy);
   bool IsStale(const ColliderProxy& proxy) const;
   void AdvanceBodies(float dt);
   void FindOverlaps();
@@ -106,6 +110,10 @@ class PhysicsWorld : public EngineSystem {
   bool bodyOrderDirty = false;
   std::vector<BodyRef> movers;     // the awake dynamic bodies of the current step
   std::vector<int> enlisted;       // colliders to test again at the next step
+  // Colliders that may have changed since their shape was built: moved, re-shaped, enlisted, or
+  // riding an awake body. Only these are checked at a step; the rest are at rest.
+  std::vector<int> pending;
+  std::vector<Node*> movedNodes;
   BroadphaseGrid grid{PhysicsTuning::cellSize};
   ContactPairs pairs;
   std::vector<PairEvent> stepExits;

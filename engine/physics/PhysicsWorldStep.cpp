@@ -2,6 +2,7 @@
 // pairs that began, went on or ended become callbacks.
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BodySolver.h"
@@ -80,38 +81,68 @@ void PhysicsWorld::MoveKinematic(BodyState& body, float dt) {
   }
 }
 
-// Every collider not carried by an awake dynamic body is checked for changes by game code: the
-// node chain's placement, the collider's own fields. Only the changed ones are rebuilt. Nearly
-// all of them are at rest, so the loop is bound by memory: the objects a few entries ahead are
-// fetched early, and the body is looked at only when something changed.
+// Only colliders that may have changed are checked: those whose node or an ancestor moved (the
+// engine's list of moved nodes), whose shape fields were set, or that were enlisted since the
+// last step. Colliders at rest cost nothing here. The checked ones go in slot order, as a scan of
+// every collider would take them. A collider carried by an awake dynamic body is placed by the
+// solver; it stays pending until its body rests, and is checked then.
 void PhysicsWorld::SyncColliders() {
-  constexpr size_t ahead = 8;
-  for (size_t i = 0; i < proxies.size(); ++i) {
-    if (i + ahead < proxies.size()) {
-      __builtin_prefetch(proxies[i + ahead].collider);
-      __builtin_prefetch(proxies[i + ahead].node);
-    }
-    ColliderProxy& proxy = proxies[i];
-    if (!proxy.collider || !IsStale(proxy) || IsAwakeDynamic(proxy.body)) continue;
-    const int slot = static_cast<int>(i);
-    if (proxy.watch.Reparented(*proxy.node)) SetOwner(slot, FindOwner(*proxy.collider));
-    BuildShape(slot);
-    grid.Update(slot, proxy.shape.Bounds());
-    Enlist(slot);
-    if (!IsDynamic(proxy.body)) continue;
+  GatherPending();
+  std::sort(pending.begin(), pending.end());
+  pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
+  size_t kept = 0;
+  for (const int slot : pending) {
+    ColliderProxy& proxy = proxies[size_t(slot)];
+    if (!proxy.collider || !proxy.pending) continue;
+    if (!Sync(slot)) continue;
+    pending[kept++] = slot;
+  }
+  pending.resize(kept);
+}
+
+void PhysicsWorld::GatherPending() {
+  for (int slot : enlisted) MarkPending(slot);
+  movedNodes.clear();
+  if (Engine* engine = Engine::Current()) engine->TakeMovedNodes(movedNodes);
+  for (const Node* node : movedNodes) MarkSubtree(*node);
+}
+
+void PhysicsWorld::MarkSubtree(const Node& node) {
+  if (node.IsPoseWatched())
+    for (const auto& component : node.Components())
+      if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->slot.IsPlaced())
+        MarkPending(collider->slot.index);
+  for (const auto& child : node.Children())
+    if (child->HasPoseWatchesBelow()) MarkSubtree(*child);
+}
+
+// Rebuilds one pending collider if it changed. True when it stays pending.
+bool PhysicsWorld::Sync(int slot) {
+  ColliderProxy& proxy = proxies[size_t(slot)];
+  if (IsAwakeDynamic(proxy.body)) return true;
+  const bool stale = IsStale(proxy);
+  proxy.pending = proxy.watch.IsTooDeep();  // a chain too deep to watch counts as moving always
+  if (!stale) return proxy.pending;
+  if (proxy.watch.Reparented(*proxy.node)) SetOwner(slot, FindOwner(*proxy.collider));
+  BuildShape(slot);
+  grid.Update(slot, proxy.shape.Bounds());
+  Enlist(slot);
+  if (IsDynamic(proxy.body)) {
     // Moved by game code while asleep, or handed to another body: it moves in this step.
     Wake(proxy.body);
     const BodyState& owner = bodies[size_t(proxy.body)];
     movers.push_back({proxy.body, owner.serial, owner.rigidbody});
   }
+  proxy.pending = proxy.pending || IsAwakeDynamic(proxy.body);
+  return proxy.pending;
 }
 
 bool PhysicsWorld::IsStale(const ColliderProxy& proxy) const {
   const Collider& c = *proxy.collider;
-  if (c.isTrigger != proxy.isTrigger || c.center != proxy.builtCenter) return true;
+  if (c.IsTrigger() != proxy.isTrigger || c.Center() != proxy.builtCenter) return true;
   const bool resized = c.GetShape() == Collider::Shape::box
-                           ? static_cast<const BoxCollider&>(c).size != proxy.builtExtent
-                           : static_cast<const SphereCollider&>(c).radius != proxy.builtExtent.x;
+                           ? static_cast<const BoxCollider&>(c).Size() != proxy.builtExtent
+                           : static_cast<const SphereCollider&>(c).Radius() != proxy.builtExtent.x;
   return resized || proxy.watch.Changed(*proxy.node);
 }
 

@@ -15,6 +15,7 @@ class PoseWatch {
   void Capture(const Node& node);
   bool Changed(const Node& node) const;  // moved, rotated, scaled or re-parented since Capture
   bool Reparented(const Node& node) const;  // its chain of ancestors is not the captured one
+  bool IsTooDeep() const { return tooDeep; }  // then it counts as moving in every step
 
  private:
   struct Link {

@@ -2,6 +2,12 @@
 
 PEL_REGISTER_COMPONENT(SphereCollider);
 
+void SphereCollider::SetRadius(float value) {
+  if (value == radius) return;
+  radius = value;
+  ShapeChanged();
+}
+
 void SphereCollider::Reflect(FieldVisitor& v) {
   Collider::Reflect(v);
   v.Field("radius", radius);

@@ -5,7 +5,12 @@
 class SphereCollider : public Collider {
   PEL_COMPONENT(SphereCollider)
   SphereCollider() : Collider(Shape::sphere) {}
-  float radius = 0.5f;  // in the node's local space
+
+  float Radius() const { return radius; }  // in the node's local space
+  void SetRadius(float value);
 
   void Reflect(FieldVisitor& v) override;
+
+ private:
+  float radius = 0.5f;
 };

@@ -21,7 +21,7 @@ void Collectibles::OnTriggerEnter(Collider& other) {
 
 // It stays where it landed and becomes a volume to walk into.
 void Collectibles::Land() {
-  if (auto* box = node->GetComponent<BoxCollider>()) box->isTrigger = true;
+  if (auto* box = node->GetComponent<BoxCollider>()) box->SetTrigger(true);
   if (rb) Destroy(rb.Get());
 }
 

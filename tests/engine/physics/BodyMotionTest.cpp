@@ -240,7 +240,7 @@ class LandingPickup : public Component {
   PEL_COMPONENT(LandingPickup)
   void OnCollisionEnter(Collision& c) override {
     if (!c.collider->node->CompareTag("ground")) return;
-    node->GetComponent<BoxCollider>()->isTrigger = true;
+    node->GetComponent<BoxCollider>()->SetTrigger(true);
     Destroy(node->GetComponent<Rigidbody>());
   }
 };

@@ -52,8 +52,8 @@ inline Node* Box(Engine& engine, const std::string& name, glm::vec3 position, gl
   Node* n = engine.CreateNode(name, parent);
   n->SetLocalPosition(position);
   auto* box = n->AddComponent<BoxCollider>();
-  box->size = size;
-  box->isTrigger = trigger;
+  box->SetSize(size);
+  box->SetTrigger(trigger);
   return n;
 }
 
@@ -61,8 +61,8 @@ inline Node* Sphere(Engine& engine, const std::string& name, glm::vec3 position,
   Node* n = engine.CreateNode(name);
   n->SetLocalPosition(position);
   auto* sphere = n->AddComponent<SphereCollider>();
-  sphere->radius = radius;
-  sphere->isTrigger = trigger;
+  sphere->SetRadius(radius);
+  sphere->SetTrigger(trigger);
   return n;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/scenefile/SceneLoader.h"
@@ -54,6 +56,59 @@ TEST_F(QueriesTest, RaycastStraightDownFindsTheGround) {
   EXPECT_TRUE(hit->collider->node->CompareTag("ground"));
 }
 
+// A static trigger at rest is not looked at by the step; every way of moving or re-shaping it
+// must still re-place it. The zone (a unit box) sits under Top/Middle at the origin.
+struct RestingMoveCase {
+  const char* name;
+  std::function<void(Node& top, Node& middle, Node& zone, Node& elsewhere)> change;
+  glm::vec3 nowInside;
+};
+
+class RestingColliderTest : public QueriesTest, public ::testing::WithParamInterface<RestingMoveCase> {};
+
+TEST_P(RestingColliderTest, ChangedRestingColliderIsPlacedAgainAtTheNextStep) {
+  Node* top = engine.CreateNode("Top");
+  Node* middle = engine.CreateNode("Middle", top);
+  Node* zone = Box(engine, "Zone", {0, 0, 0}, {1, 1, 1}, true, middle);
+  Node* elsewhere = engine.CreateNode("Elsewhere");
+  elsewhere->SetLocalPosition({0, 0, 20});
+  Steps(engine, 3);
+  ASSERT_EQ(world.OverlapSphere({0, 0, 0}, 0.1f).size(), 1u);
+  GetParam().change(*top, *middle, *zone, *elsewhere);
+  engine.Frame(step);
+  EXPECT_TRUE(world.OverlapSphere({0, 0, 0}, 0.1f).empty());
+  EXPECT_EQ(Names(world.OverlapSphere(GetParam().nowInside, 0.1f)), (std::vector<std::string>{"Zone"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, RestingColliderTest,
+    ::testing::Values(
+        RestingMoveCase{"GrandparentMoved", [](Node& t, Node&, Node&, Node&) { t.SetLocalPosition({5, 0, 0}); }, {5, 0, 0}},
+        RestingMoveCase{"ParentTurned",
+                        [](Node&, Node& m, Node& z, Node&) {
+                          z.SetLocalPosition({0, 0, 3});
+                          m.SetLocalEulerAngles({0, 90, 0});
+                        },
+                        {3, 0, 0}},
+        RestingMoveCase{"ReParentedUnderAMovedNode",
+                        [](Node&, Node& m, Node&, Node& e) { m.SetParent(&e, false); }, {0, 0, 20}},
+        RestingMoveCase{"MovedAfterReParenting",
+                        [](Node& t, Node& m, Node&, Node& e) {
+                          m.SetParent(&e, false);
+                          t.SetLocalPosition({5, 0, 0});  // the old parent no longer carries it
+                          e.SetLocalPosition({0, 0, 30});
+                        },
+                        {0, 0, 30}},
+        RestingMoveCase{"CenterSet", [](Node&, Node&, Node& z, Node&) { z.GetComponent<BoxCollider>()->SetCenter({0, 4, 0}); },
+                        {0, 4, 0}},
+        RestingMoveCase{"ResizedAndShifted",
+                        [](Node&, Node&, Node& z, Node&) {
+                          z.GetComponent<BoxCollider>()->SetSize({0.1f, 0.1f, 0.1f});
+                          z.SetLocalPosition({0, 0, -2});
+                        },
+                        {0, 0, -2}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(QueriesTest, ColliderReParentedUnderABodyMovesWithIt) {
   Node* loose = Box(engine, "Loose", {0, 0, 0}, {0.3f, 0.3f, 0.3f}, true);
   Node* cart = engine.CreateNode("Cart");
@@ -90,8 +145,8 @@ TEST_F(QueriesTest, SceneFileSetsTheFieldsAndClonesRegisterOnTheirOwn) {
   })");
   ASSERT_EQ(SceneLoader::LoadJson(scene, "physics.json"), std::nullopt);
   auto* zone = FindNode("Zone")->GetComponent<SphereCollider>();
-  EXPECT_EQ(zone->radius, 3.0f);
-  EXPECT_TRUE(zone->isTrigger);
+  EXPECT_EQ(zone->Radius(), 3.0f);
+  EXPECT_TRUE(zone->IsTrigger());
   EXPECT_EQ(zone->friction, 0.2f);
   EXPECT_EQ(world.ColliderCount(), 1) << "templates take no part";
 
@@ -102,7 +157,7 @@ TEST_F(QueriesTest, SceneFileSetsTheFieldsAndClonesRegisterOnTheirOwn) {
   EXPECT_EQ(rb->drag, 0.5f);
   EXPECT_FALSE(rb->useGravity);
   EXPECT_EQ(rb->constraints, RigidbodyConstraints::freezePositionY);
-  EXPECT_EQ(a->GetComponent<BoxCollider>()->center, glm::vec3(0, 0.1f, 0));
+  EXPECT_EQ(a->GetComponent<BoxCollider>()->Center(), glm::vec3(0, 0.1f, 0));
   EXPECT_EQ(world.ColliderCount(), 3);
   EXPECT_EQ(world.BodyCount(), 2);
   b->SetLocalPosition({5, 0, 0});

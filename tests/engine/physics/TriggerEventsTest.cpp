@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"NodeDeactivated", [](Node* z) { z->SetActive(false); }, false},
                       EndCase{"NodeDestroyed", [](Node* z) { Destroy(z); }, false},
                       EndCase{"ColliderDestroyed", [](Node* z) { Destroy(z->GetComponent<BoxCollider>()); }, true},
-                      EndCase{"TriggerSwitchedOff", [](Node* z) { z->GetComponent<BoxCollider>()->isTrigger = false; }, true}),
+                      EndCase{"TriggerSwitchedOff", [](Node* z) { z->GetComponent<BoxCollider>()->SetTrigger(false); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriggerEventsTest, ReenabledColliderEntersAgain) {
@@ -120,6 +120,45 @@ TEST_F(TriggerEventsTest, ColliderDisabledInsideACallbackExitsAfterIt) {
   EXPECT_EQ(ContactLog::Take(),
             (std::vector<std::string>{"handler:Enter:Pickup", "handler:Returns", "pickup:Enter:Player",
                                       "handler:Exit:Pickup", "pickup:Exit:Player"}));
+}
+
+// Switches another collider off (and, when asked, on again) from inside its own Enter.
+class DisableOtherOnEnter : public Component {
+  PEL_COMPONENT(DisableOtherOnEnter)
+  Collider* victim = nullptr;
+  bool reenable = false;
+  void OnTriggerEnter(Collider& other) override {
+    ContactLog::entries.push_back("handler:Enter:" + other.node->name);
+    if (&other == victim) return;
+    victim->SetEnabled(false);
+    if (reenable) victim->SetEnabled(true);
+  }
+  void OnTriggerExit(Collider& other) override { ContactLog::entries.push_back("handler:Exit:" + other.node->name); }
+};
+
+// The player meets two pickups in one step; the Enter of the first switches the second off. The
+// second pair's Enter, collected before that, is not delivered, so neither side hears of it: no
+// Enter without an Exit. Switched on again, the second pickup enters afresh at the next step.
+TEST_F(TriggerEventsTest, ColliderDisabledInAnotherPairsEnterGetsNoEnter) {
+  for (bool reenable : {false, true}) {
+    Engine world;
+    ContactLog::entries.clear();
+    Node* player = Box(world, "Player", {0, 0, 0}, {2, 2, 2}, true);
+    Body(player, true);
+    auto* handler = player->AddComponent<DisableOtherOnEnter>();
+    Box(world, "First", {0.2f, 0, 0}, {0.3f, 0.3f, 0.3f}, true);
+    Node* second = Box(world, "Second", {-0.2f, 0, 0}, {0.3f, 0.3f, 0.3f}, true);
+    Log(second, "second");
+    handler->victim = second->GetComponent<BoxCollider>();
+    handler->reenable = reenable;
+    world.Frame(step);
+    EXPECT_EQ(ContactLog::Take(), (std::vector<std::string>{"handler:Enter:First"})) << "re-enabled " << reenable;
+    world.Frame(step);
+    const std::vector<std::string> next =
+        reenable ? std::vector<std::string>{"handler:Enter:Second", "second:Enter:Player", "second:Stay:Player"}
+                 : std::vector<std::string>{};
+    EXPECT_EQ(ContactLog::Take(), next) << "re-enabled " << reenable;
+  }
 }
 
 struct RuleCase {

@@ -96,7 +96,7 @@ TEST(AIMovement, APlantSeenByBothVolumesIsInReachOnceUntilBothLetItGo) {
   WorkerWorld world;
   CornScript* plant = world.MakePlant(0, 8);
   auto* volume = plant->node->AddComponent<BoxCollider>();
-  volume->isTrigger = true;
+  volume->SetTrigger(true);
   world.worker->OnTriggerEnter(*volume);
   world.worker->OnTriggerEnter(*volume);
   EXPECT_EQ(world.worker->corns.size(), 1u);

@@ -18,11 +18,11 @@ BuildingsWorld::BuildingsWorld() {
   money->AddComponent<ParticleObject>();
   particles->moneyObject = money;
   playerBody = player->node->AddComponent<BoxCollider>();
-  playerBody->isTrigger = true;
+  playerBody->SetTrigger(true);
   Node* worker = engine.CreateNode("Worker");
   worker->tag = "AI";
   workerBody = worker->AddComponent<BoxCollider>();
-  workerBody->isTrigger = true;
+  workerBody->SetTrigger(true);
 
   plotTemplate = engine.CreateNode("Plot", &engine.TemplateRoot());
   auto* holder = plotTemplate->AddComponent<CornHolderScript>();

@@ -97,8 +97,8 @@ class Worlds : public ::testing::Test {
     Node* entry = root->CreateChild(name);
     entry->SetPosition(at + glm::vec3(-20.0f, 0.0f, 0.0f));
     BoxCollider* volume = entry->AddComponent<BoxCollider>();
-    volume->isTrigger = true;
-    volume->size = glm::vec3(2.0f);
+    volume->SetTrigger(true);
+    volume->SetSize(glm::vec3(2.0f));
     auto* level = entry->AddComponent<LevelController>();
     level->worldNumber = number;
     level->dynamic = root->CreateChild(name + "Content");

@@ -42,8 +42,8 @@ class Cart : public ::testing::Test {
     body->isKinematic = true;
     body->useGravity = false;
     auto* volume = cartNode->AddComponent<BoxCollider>();
-    volume->isTrigger = true;
-    volume->size = glm::vec3(3.0f);
+    volume->SetTrigger(true);
+    volume->SetSize(glm::vec3(3.0f));
     anim = cartNode->AddComponent<Animator>();
     anim->controller = kCartController;
     cart = cartNode->AddComponent<CartScript>();

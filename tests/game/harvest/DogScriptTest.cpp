@@ -27,8 +27,8 @@ Rigidbody* AddKinematicBody(Node* n) {
 
 SphereCollider* AddTrigger(Node* n, float radius) {
   auto* volume = n->AddComponent<SphereCollider>();
-  volume->isTrigger = true;
-  volume->radius = radius;
+  volume->SetTrigger(true);
+  volume->SetRadius(radius);
   return volume;
 }
 
@@ -61,7 +61,7 @@ class DogScriptTest : public ::testing::Test {
   Collectibles* LoosePickup(const glm::vec3& position, int kind = 1) {
     Collectibles* pickup = world.MakePickup(kind);
     pickup->node->SetPosition(position);
-    pickup->node->AddComponent<BoxCollider>()->isTrigger = true;
+    pickup->node->AddComponent<BoxCollider>()->SetTrigger(true);
     return pickup;
   }
 

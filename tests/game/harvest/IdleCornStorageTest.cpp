@@ -175,12 +175,12 @@ TEST_F(IdleStorage, OnlyThePlayerIsHandedCorn) {
 // Through the physics: the player's body standing in the storage's volume collects.
 TEST_F(IdleStorage, ThePlayerStandingInTheVolumeCollectsWhatIsMade) {
   auto* volume = building->AddComponent<BoxCollider>();
-  volume->isTrigger = true;
-  volume->size = glm::vec3(4.0f);
+  volume->SetTrigger(true);
+  volume->SetSize(glm::vec3(4.0f));
   auto* body = world.player->node->AddComponent<Rigidbody>();
   body->isKinematic = true;
   body->useGravity = false;
-  playerVolume->isTrigger = true;
+  playerVolume->SetTrigger(true);
   world.Run(1.0f, 0.1f);
   EXPECT_EQ(Carried(), 0) << "the player is away; production goes on";
   EXPECT_EQ(storage->count, 5);

@@ -38,7 +38,7 @@ class PlayerMovementTest : public HudFixture {
     controller->mainPlayer = playerNode;
     playerNode->tag = "Player";
     playerNode->AddComponent<Rigidbody>()->isKinematic = true;
-    playerNode->AddComponent<BoxCollider>()->isTrigger = true;
+    playerNode->AddComponent<BoxCollider>()->SetTrigger(true);
     engine.Frame(1.0f / 60.0f);
   }
 
@@ -47,8 +47,8 @@ class PlayerMovementTest : public HudFixture {
     wall->tag = "wall";
     wall->SetPosition(center);
     auto* volume = wall->AddComponent<BoxCollider>();
-    volume->isTrigger = true;
-    volume->size = size;
+    volume->SetTrigger(true);
+    volume->SetSize(size);
   }
 
   glm::vec3 Position() const { return player->node->Position(); }

@@ -73,7 +73,7 @@ class MasterFixture : public HudFixture {
     player->anim = animator;
     playerNode->AddComponent<Rigidbody>()->isKinematic = true;
     playerVolume = playerNode->AddComponent<BoxCollider>();
-    playerVolume->isTrigger = true;
+    playerVolume->SetTrigger(true);
     controller->mainPlayer = playerNode;
     cameraScript->target = playerNode;
   }
@@ -81,7 +81,7 @@ class MasterFixture : public HudFixture {
   void BuildHouse() {
     Node* houseNode = engine.CreateNode("MasterHouse");
     houseNode->SetPosition({20.0f, 0.0f, 10.0f});
-    houseNode->AddComponent<BoxCollider>()->isTrigger = true;
+    houseNode->AddComponent<BoxCollider>()->SetTrigger(true);
     Node* figureNode = houseNode->CreateChild("Master");
     figure = figureNode->AddComponent<Animator>();
     figure->controller = kFigure;
