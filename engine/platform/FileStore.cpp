@@ -79,11 +79,32 @@ std::string WriteTemporary(const std::string& path, std::span<const uint8_t> byt
   return temp;
 }
 
-// `previous` becomes what is at `path` now (nothing there: left as it is).
+// A free name of the temporary pattern beside `path`, so a kill leaves nothing that start-up
+// would not clear; "" on failure.
+std::string FreeTemporaryName(const std::string& path, std::string* error) {
+  std::string name = path + FileStore::temporarySuffix + "XXXXXX";
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) {
+    Failed(error, "create temporary name");
+    return {};
+  }
+  ::close(fd);
+  ::unlink(name.c_str());
+  return name;
+}
+
+// `previous` becomes what is at `path` now; nothing there leaves `previous` as it is. A hard
+// link under a temporary name is renamed over `previous`, so neither name is ever missing.
 bool MoveAsidePrevious(const std::string& path, const std::string& previous, std::string* error) {
-  if (::unlink(previous.c_str()) != 0 && errno != ENOENT) return Failed(error, "remove the older previous file");
-  if (::link(path.c_str(), previous.c_str()) == 0 || errno == ENOENT) return true;
-  // File systems without hard links: the previous file is moved aside instead.
+  const std::string link = FreeTemporaryName(path, error);
+  if (link.empty()) return false;
+  if (::link(path.c_str(), link.c_str()) == 0) {
+    if (::rename(link.c_str(), previous.c_str()) == 0) return true;
+    return Failed(error, "keep the previous file", link);
+  }
+  if (errno == ENOENT) return true;
+  // File systems without hard links: the file is moved aside, and `path` is missing until
+  // the new file is renamed in (start-up then takes `previous`).
   if (::rename(path.c_str(), previous.c_str()) == 0 || errno == ENOENT) return true;
   return Failed(error, "keep the previous file");
 }

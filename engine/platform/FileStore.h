@@ -17,8 +17,9 @@ class FileStore {
 
   // New files get mode 0666 minus the process umask, as any file the user creates.
   static bool WriteDurably(const std::string& path, std::span<const uint8_t> bytes, std::string* error = nullptr);
-  // The same, and what was at `path` before is then at `previous` (a hard link made before
-  // the new file is renamed in, so `path` is never missing; a rename where links fail).
+  // The same, and what was at `path` before is then at `previous` (a hard link renamed over
+  // `previous` before the new file is renamed in, so neither name is ever missing; where
+  // links fail, `path` is renamed to `previous`). Nothing at `path`: `previous` stays.
   static bool WriteKeepingPrevious(const std::string& path, const std::string& previous,
                                    std::span<const uint8_t> bytes, std::string* error = nullptr);
   // The whole file; nothing, with the reason, when it cannot be read, is not a regular file

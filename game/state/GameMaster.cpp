@@ -1,5 +1,9 @@
 #include "game/state/GameMaster.h"
 
+#include <ctime>
+
+#include <fmt/format.h>
+
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -18,6 +22,26 @@ nrbf::Result<PlayerData> ReadRecord(const std::string& name) {
   return SaveRecordCodec::Decode(*bytes);
 }
 
+// The state as class initialisation gives it (a fresh record differs in two members).
+PlayerData InitialRecord(const nrbf::DateTime& date) {
+  PlayerData initial;
+  initial.masterMove = 0;
+  initial.lastSaveDate = date;
+  return initial;
+}
+
+// "20261224-135900": UTC, so names sort in time order whatever the zone.
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+  return text;
+}
+
+std::string Plain(const std::string& name) { return StorageService::FileName(name).value_or(name); }
+
 }  // namespace
 
 void GameMaster::Awake() {
@@ -31,11 +55,12 @@ void GameMaster::Awake() {
   }
 
   // The creation sequence.
-  if (IsFileExists(fileNameBackup) && !IsFileExists(fileName)) LoadBackUp();
-  else if (!IsFileExists(fileName)) Save();
-  if (!IsFileExists(fileNameBackup)) SaveBackUp();
+  RemoveStaleTemporaries();
+  const bool firstLaunch = !IsFileExists(fileName) && !IsFileExists(PreviousName()) && !IsFileExists(fileNameBackup);
+  if (firstLaunch) Save();  // the current state, on a first launch the initial values
+  KeepBackUp();
   Load();
-  LoadBackUp();
+  if (!IsFileExists(fileName)) Save();  // a first launch, or nothing could take the primary's place
   // A list stored as null is read as an empty list (Apply), which covers step 5.
   if (unlockWorld.empty()) unlockWorld.push_back(0);
   if (unlockMaster.empty()) unlockMaster.push_back(0);
@@ -49,50 +74,139 @@ void GameMaster::OnDestroy() {
 
 bool GameMaster::IsFileExists(const std::string& _name) const { return StorageService::Get().Exists(_name); }
 
-void GameMaster::Save() { SaveTo(fileName); }
-void GameMaster::SaveBackUp() { SaveTo(fileNameBackup); }
+void GameMaster::Save() {
+  if (WriteRecord(fileName, Capture(nrbf::DateTime::Now()), &primaryFailures)) primaryIsGood = true;
+}
 
-void GameMaster::SaveTo(const std::string& name) {
+void GameMaster::SaveBackUp() { WriteRecord(fileNameBackup, Capture(nrbf::DateTime::Now()), nullptr); }
+
+bool GameMaster::WriteRecord(const std::string& name, const PlayerData& record, SaveFailureLog* failures) {
   StorageService& storage = StorageService::Get();
   if (!storage.IsAvailable()) {
     static bool told = false;
     if (!told) Debug::Log("Saves are off: no persistent data directory");
     told = true;
-    return;
+    return false;
   }
-  const std::vector<uint8_t> bytes = SaveRecordCodec::Encode(Capture(nrbf::DateTime::Now()));
+  const std::vector<uint8_t> bytes = SaveRecordCodec::Encode(record);
   std::string error;
-  if (!storage.Write(name, bytes, &error)) Debug::Log("Save to " + storage.Where(name) + " failed (" + error + ")");
+  // Only a primary known to be good may become the previous save.
+  const bool keep = name == fileName && primaryIsGood;
+  const bool written = keep ? storage.WriteKeepingPrevious(name, PreviousName(), bytes, &error)
+                            : storage.Write(name, bytes, &error);
+  if (!failures) {
+    if (!written) Debug::Log("Save to " + storage.Where(name) + " failed (" + error + ")");
+  } else if (written) {
+    failures->Succeeded(storage.Where(name));
+  } else {
+    failures->Failed(storage.Where(name), error, storage.Exists(name));
+  }
+  return written;
 }
 
-void GameMaster::Load() {
-  if (!IsFileExists(fileName)) return;
-  auto record = ReadRecord(fileName);
-  if (record) {
-    Apply(std::move(*record));
-    return;
+GameMaster::FileRead GameMaster::ApplyFile(const std::string& name, std::string* error) {
+  if (!IsFileExists(name)) return FileRead::missing;
+  auto record = ReadRecord(name);
+  if (!record) {
+    *error = record.error.Describe();
+    return FileRead::unreadable;
   }
-  Debug::Log("========== Exception is : " + record.error.Describe());
-  lastSaveDate = nrbf::DateTime::Now().AddDays(-10);
+  Apply(std::move(*record));
+  return FileRead::applied;
+}
+
+// A readable primary is the state, whatever the backup's date says: the backup only holds
+// the initial values, and clocks go back.
+void GameMaster::Load() {
+  std::string error;
+  const FileRead primary = ApplyFile(fileName, &error);
+  primaryIsGood = primary == FileRead::applied;
+  if (primaryIsGood) return;
+  if (primary == FileRead::unreadable) {
+    Debug::Log("========== Exception is : " + error);
+    SetAside(fileName);
+  }
+  if (LoadPrevious()) return;
+  if (primary == FileRead::unreadable) lastSaveDate = nrbf::DateTime::Now().AddDays(-10);
   LoadBackUp();
 }
 
-// A backup that exists but cannot be read counts as missing.
+// The save before the last one, when the last one is missing or unreadable.
+bool GameMaster::LoadPrevious() {
+  std::string error;
+  const FileRead previous = ApplyFile(PreviousName(), &error);
+  if (previous == FileRead::unreadable) Debug::Log("Previous save unreadable, not used: " + error);
+  if (previous != FileRead::applied) return false;
+  Debug::Log("Save restored from " + StorageService::Get().Where(PreviousName()));
+  Save();
+  return true;
+}
+
+// An unreadable backup was reported and rewritten by KeepBackUp; here it only counts as missing.
 void GameMaster::LoadBackUp() {
   if (!IsFileExists(fileNameBackup)) return;
   auto record = ReadRecord(fileNameBackup);
-  if (!record) {
-    Debug::Log("Backup save unreadable, ignored: " + record.error.Describe());
-    return;
-  }
-  if (!(lastSaveDate < record->lastSaveDate)) return;
+  if (!record || !(lastSaveDate < record->lastSaveDate)) return;
   Apply(std::move(*record));
   Save();
 }
 
+// The fallback must always exist: a missing or unreadable backup is written anew from the
+// initial values, as on a first launch.
+void GameMaster::KeepBackUp() {
+  if (IsFileExists(fileNameBackup)) {
+    auto record = ReadRecord(fileNameBackup);
+    if (record) return;
+    Debug::Log("Backup save unreadable, written anew: " + record.error.Describe());
+  }
+  WriteRecord(fileNameBackup, InitialRecord(nrbf::DateTime::Now()), nullptr);
+}
+
+// The player's progress may still be in there: it is renamed, never overwritten.
+void GameMaster::SetAside(const std::string& name) {
+  StorageService& storage = StorageService::Get();
+  const std::string prefix = Plain(name) + unreadableSuffix;
+  const std::string aside = AsideName(prefix + UtcStamp());
+  std::string error;
+  if (!storage.Rename(name, aside, &error)) {
+    Debug::Log("Unreadable save " + storage.Where(name) + " could not be set aside (" + error + ")");
+    return;
+  }
+  Debug::Log("Unreadable save set aside as " + storage.Where(aside));
+  std::vector<std::string> kept;
+  for (const std::string& file : storage.List())
+    if (file.starts_with(prefix)) kept.push_back(file);
+  for (size_t i = 0; i + unreadableKept < kept.size(); ++i) storage.Remove(kept[i]);
+}
+
+// `stamped`, or with a counter past those of the same second, so names sort oldest first.
+std::string GameMaster::AsideName(const std::string& stamped) {
+  StorageService& storage = StorageService::Get();
+  int sameSecond = 0;
+  for (const std::string& file : storage.List()) sameSecond += file.starts_with(stamped) ? 1 : 0;
+  if (sameSecond == 0) return stamped;
+  for (int n = sameSecond + 1;; ++n)
+    if (const std::string name = stamped + fmt::format("-{:02}", n); !storage.Exists(name)) return name;
+}
+
+// "<name>.tmp-XXXXXX" are our own temporary files; they outlive a save only when it was killed.
+void GameMaster::RemoveStaleTemporaries() {
+  StorageService& storage = StorageService::Get();
+  const std::string suffix = ".tmp-";
+  for (const std::string& file : storage.List()) {
+    for (const std::string& name : {Plain(fileName), Plain(fileNameBackup)}) {
+      const std::string prefix = name + suffix;
+      if (file.size() == prefix.size() + 6 && file.starts_with(prefix)) storage.Remove(file);
+    }
+  }
+}
+
 void GameMaster::RemoveFile() {
-  if (IsFileExists(fileName)) StorageService::Get().Remove(fileName);
-  if (IsFileExists(fileNameBackup)) StorageService::Get().Remove(fileNameBackup);
+  StorageService& storage = StorageService::Get();
+  // The previous save goes too, or the next start would bring the progress back.
+  for (const std::string& name : {fileName, fileNameBackup, PreviousName()})
+    if (IsFileExists(name)) storage.Remove(name);
+  primaryIsGood = false;
   Destroy(node);
 }
 
@@ -155,10 +269,7 @@ void GameMaster::Apply(PlayerData d) {
 
 void GameMaster::ResetState() {
   _Instance = nullptr;
-  PlayerData initial;  // construction values, which differ from class initialisation in two fields
-  initial.masterMove = 0;
-  initial.lastSaveDate = {};
-  Apply(std::move(initial));
+  Apply(InitialRecord({}));
 }
 
 void GameMaster::Reflect(FieldVisitor& v) {

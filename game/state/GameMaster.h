@@ -5,16 +5,25 @@
 #include "engine/core/Component.h"
 #include "engine/nrbf/DateTime.h"
 #include "game/state/PlayerData.h"
+#include "game/state/SaveFailureLog.h"
 #include "game/state/SaveDictionary.h"
 #include "game/state/SaveList.h"
 
-// The game state and its two save files. The state is the class-wide fields
-// below, read and written directly by every Part; `Save` on the registered instance writes
-// it all to the primary file. On creation the holder registers itself, stays alive across
-// scene loads and reads the save files back (the creation sequence).
+// The game state and its save files. The state is the class-wide fields below, read and
+// written directly by every Part; `Save` on the registered instance writes it all to the
+// primary file. On creation the holder registers itself, stays alive across scene loads and
+// reads the save files back (the creation sequence).
 //
-// Every save goes through the store (StorageService) as one durable write: a save that
-// cannot be written logs a line and leaves the previous file whole; the game goes on.
+// Files, all in the store (StorageService):
+// - "Pelmora.dat", the primary, rewritten by every save in one durable write that first
+//   keeps what was there as "Pelmora.dat.prev";
+// - "PelmoraBackup.dat", the backup of the initial values, written when it is missing or
+//   unreadable;
+// - "Pelmora.dat.unreadable-<UTC time>", a primary that could not be read, set aside instead
+//   of overwritten (the newest few are kept).
+// A readable primary is always the state. When it is missing or unreadable the previous
+// save takes its place, and only without one the backup (the 10-day rule for an unreadable
+// primary). A save that cannot be written leaves the previous file whole; the game goes on.
 class GameMaster : public Component {
   PEL_COMPONENT(GameMaster)
 
@@ -50,16 +59,19 @@ class GameMaster : public Component {
   std::string fileNameBackup = "/PelmoraBackup.dat";
 
   static constexpr size_t maxFileBytes = 2u << 20;  // a save larger than this is unreadable (1,000 buildings take 61 KB)
+  static constexpr int unreadableKept = 3;           // set-aside unreadable primaries kept, newest first
+  static constexpr const char* previousSuffix = ".prev";
+  static constexpr const char* unreadableSuffix = ".unreadable-";
 
   void Awake() override;      // registration, then the creation sequence
   void OnDestroy() override;  // unregisters
 
   void Save();        // the whole state to the primary file, dated now
   void SaveBackUp();  // the same, to the backup file
-  void Load();        // the primary file into the state; falls back to a recent backup
+  void Load();        // the primary into the state; else the previous save, else a recent backup
   void LoadBackUp();  // the backup into the state if it is newer, then Save
   bool IsFileExists(const std::string& _name) const;  // persistent data directory + _name
-  void RemoveFile();  // deletes both files, then this holder's scene object
+  void RemoveFile();  // deletes both files and the previous save, then this holder's scene object
 
   void Reflect(FieldVisitor& v) override;
   void ReflectMethods(MethodVisitor& v) override;
@@ -73,6 +85,16 @@ class GameMaster : public Component {
   static void Apply(PlayerData record);
 
  private:
-  void SaveTo(const std::string& name);
+  enum class FileRead { applied, missing, unreadable };
+  FileRead ApplyFile(const std::string& name, std::string* error);
+  bool LoadPrevious();
+  void SetAside(const std::string& name);
+  static std::string AsideName(const std::string& stamped);
+  void RemoveStaleTemporaries();
+  void KeepBackUp();
+  bool WriteRecord(const std::string& name, const PlayerData& record, SaveFailureLog* failures);
+  std::string PreviousName() const { return fileName + previousSuffix; }
+  bool primaryIsGood = false;  // the primary was read or written by us, so it may become the previous save
+  SaveFailureLog primaryFailures;
   int quitHandler = 0;  // the registered holder saves once more when the program ends
 };

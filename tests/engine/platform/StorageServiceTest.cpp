@@ -91,6 +91,10 @@ TEST_P(StorageConformance, WritingKeepsThePreviousVersionAside) {
   EXPECT_EQ(Text("Pelmora.dat"), "three");
   EXPECT_EQ(Text("Pelmora.dat.prev"), "two");
   EXPECT_EQ(store->List(), (std::vector<std::string>{"Pelmora.dat", "Pelmora.dat.prev"}));
+  ASSERT_TRUE(store->Remove("Pelmora.dat"));
+  ASSERT_TRUE(store->WriteKeepingPrevious("Pelmora.dat", "Pelmora.dat.prev", Bytes("four")));
+  EXPECT_EQ(Text("Pelmora.dat.prev"), "two") << "no primary: the previous version stays";
+  EXPECT_EQ(Text("Pelmora.dat"), "four");
 }
 
 TEST_P(StorageConformance, AppendAddsToTheEnd) {

@@ -5,12 +5,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/platform/DirectoryStorage.h"
 #include "engine/platform/FileStore.h"
+#include "engine/platform/MemoryStorage.h"
 #include "game/state/SaveRecordCodec.h"
 #include "tests/support/TestFiles.h"
 
@@ -33,6 +37,7 @@ class GameMasterTest : public ::testing::Test {
     Application::persistentDataPath = dir.string();
   }
   void TearDown() override {
+    StorageService::Install(std::make_unique<DirectoryStorage>());
     GameMaster::ResetState();
     Application::persistentDataPath = savedDataPath;
     fs::remove_all(dir);
@@ -40,6 +45,15 @@ class GameMasterTest : public ::testing::Test {
 
   std::string Primary() const { return (dir / "Pelmora.dat").string(); }
   std::string Backup() const { return (dir / "PelmoraBackup.dat").string(); }
+  std::string Previous() const { return (dir / "Pelmora.dat.prev").string(); }
+  // The unreadable primaries set aside, oldest first.
+  std::vector<std::string> SetAside() const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (entry.path().filename().string().starts_with("Pelmora.dat.unreadable-")) found.push_back(entry.path().string());
+    std::sort(found.begin(), found.end());
+    return found;
+  }
 
   GameMaster* Create() { return engine.CreateNode("GameMaster")->AddComponent<GameMaster>(); }
 
@@ -96,8 +110,7 @@ TEST_F(GameMasterTest, PrimaryMissingTakesTheBackupAndRewritesThePrimary) {
   EXPECT_EQ(GameMaster::money, 500);
   EXPECT_EQ(GameMaster::buildings.find("Farm")->second, 40);
   ASSERT_TRUE(FileStore::Exists(Primary()));
-  // Load then read the re-created primary, so the date is that of the new save.
-  EXPECT_EQ(GameMaster::lastSaveDate.ticks, Read(Primary()).lastSaveDate.ticks);
+  EXPECT_EQ(GameMaster::lastSaveDate.ticks, backup.lastSaveDate.ticks) << "the state came from the backup";
   EXPECT_EQ(Read(Primary()).money, 500);
   EXPECT_EQ(Bytes(Backup()), backupBytes) << "no new backup is written";
 }
@@ -120,21 +133,21 @@ TEST_F(GameMasterTest, UnreadablePrimaryWithAnOldBackupKeepsTheInitialValues) {
   const auto garbage = Bytes(Primary());
   Write(Backup(), Record(77, 30));
   LogCapture log;
-  GameMaster* gm = Create();
+  Create();
   EXPECT_EQ(log.Count(exceptionLine), 1);
   EXPECT_EQ(GameMaster::money, 1);
   EXPECT_EQ(Items(GameMaster::unlockMaster), std::vector<int32_t>{0});
-  EXPECT_EQ(Bytes(Primary()), garbage) << "only the next save overwrites it";
-  gm->Save();
-  EXPECT_EQ(Read(Primary()).money, 1);
+  EXPECT_EQ(Read(Primary()).money, 1) << "a readable primary takes its place";
+  ASSERT_EQ(SetAside().size(), 1u);
+  EXPECT_EQ(Bytes(SetAside()[0]), garbage) << "the unreadable file is kept whole";
 }
 
-TEST_F(GameMasterTest, NewerBackupWinsAndRewritesThePrimary) {
+TEST_F(GameMasterTest, AReadablePrimaryWinsOverANewerBackup) {
   Write(Primary(), Record(10, 2));
   Write(Backup(), Record(20, 1));
   Create();
-  EXPECT_EQ(GameMaster::money, 20);
-  EXPECT_EQ(Read(Primary()).money, 20);
+  EXPECT_EQ(GameMaster::money, 10);
+  EXPECT_EQ(Read(Primary()).money, 10);
 }
 
 TEST_F(GameMasterTest, OlderBackupIsIgnoredAndLeftUntouched) {
@@ -192,7 +205,7 @@ TEST_F(GameMasterTest, SaveLeavesLastSaveDateAlone) {
   EXPECT_EQ(GameMaster::money, 99);
 }
 
-TEST_F(GameMasterTest, UnreadableBackupCountsAsMissing) {
+TEST_F(GameMasterTest, AnUnreadableBackupIsWrittenAnewFromTheInitialValues) {
   Write(Primary(), Record(10, 1));
   WriteGarbage(Backup());
   LogCapture log;
@@ -200,18 +213,102 @@ TEST_F(GameMasterTest, UnreadableBackupCountsAsMissing) {
   EXPECT_EQ(GameMaster::money, 10);
   EXPECT_EQ(log.Count(exceptionLine), 0);
   EXPECT_EQ(log.Count("Backup save unreadable"), 1);
+  EXPECT_EQ(Read(Backup()).money, 1);
   EXPECT_EQ(Items(GameMaster::unlockWorld), std::vector<int32_t>{0}) << "the rest of the sequence runs";
+  GameMaster::ResetState();
+  Create();
+  EXPECT_EQ(log.Count("Backup save unreadable"), 1) << "the next start finds it readable";
+  EXPECT_EQ(GameMaster::money, 10);
 }
 
-TEST_F(GameMasterTest, ASaveThatCannotBeWrittenLogsOneLineAndKeepsTheFile) {
+TEST_F(GameMasterTest, EverySaveKeepsThePreviousOneBesideIt) {
   GameMaster* gm = Create();
-  const auto before = Bytes(Primary());
-  gm->fileName = "/missing-folder/Pelmora.dat";
-  LogCapture log;
-  GameMaster::money = 1234;
+  GameMaster::money = 5;
   gm->Save();
-  EXPECT_EQ(log.lines.size(), 1u);
-  EXPECT_EQ(Bytes(Primary()), before);
+  GameMaster::money = 6;
+  gm->Save();
+  EXPECT_EQ(Read(Primary()).money, 6);
+  EXPECT_EQ(Read(Previous()).money, 5);
+}
+
+// Missing: a crash between the two renames of a file system without hard links.
+TEST_F(GameMasterTest, AMissingOrUnreadablePrimaryTakesThePreviousSaveBeforeTheBackup) {
+  for (bool unreadable : {false, true}) {
+    GameMaster::ResetState();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    if (unreadable) WriteGarbage(Primary());
+    Write(Previous(), Record(4000, 0));
+    Write(Backup(), Record(1, 0));
+    LogCapture log;
+    Create();
+    EXPECT_EQ(GameMaster::money, 4000) << "unreadable " << unreadable;
+    EXPECT_EQ(Read(Primary()).money, 4000) << "the primary is written from it";
+    EXPECT_EQ(Read(Previous()).money, 4000) << "and the previous save stays";
+    EXPECT_EQ(log.Count("Save restored from " + Previous()), 1);
+    EXPECT_EQ(SetAside().size(), unreadable ? 1u : 0u);
+  }
+}
+
+TEST_F(GameMasterTest, AnUnreadablePrimaryIsSetAsideWithOneLineAndOnlyTheNewestAreKept) {
+  std::vector<std::vector<uint8_t>> garbage;
+  for (int start = 0; start < GameMaster::unreadableKept + 2; ++start) {
+    GameMaster::ResetState();
+    std::vector<uint8_t> junk(40, static_cast<uint8_t>(start));
+    ASSERT_TRUE(FileStore::WriteDurably(Primary(), junk));
+    garbage.push_back(junk);
+    LogCapture log;
+    Create();
+    ASSERT_EQ(log.Count("Unreadable save set aside as "), 1);
+    EXPECT_EQ(log.Count(SetAside().back()), 1) << "the line names the file";
+  }
+  const auto kept = SetAside();
+  ASSERT_EQ(kept.size(), static_cast<size_t>(GameMaster::unreadableKept));
+  for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(Bytes(kept[i]), garbage[garbage.size() - kept.size() + i]);
+}
+
+TEST_F(GameMasterTest, StaleTemporaryFilesOfOurOwnAreRemovedAtStart) {
+  const std::vector<std::string> ours = {"Pelmora.dat.tmp-a1B2c3", "PelmoraBackup.dat.tmp-ZZZZZZ"};
+  const std::vector<std::string> others = {"Pelmora.dat.tmp-toolong", "notes.tmp-abcdef", "Pelmora.dat.tmp-"};
+  for (const auto& name : ours) WriteGarbage((dir / name).string());
+  for (const auto& name : others) WriteGarbage((dir / name).string());
+  Create();
+  for (const auto& name : ours) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  for (const auto& name : others) EXPECT_TRUE(fs::exists(dir / name)) << name;
+}
+
+// Saves come every 3 s: a failing store logs when it starts, once a minute, and when it ends.
+TEST_F(GameMasterTest, SaveFailuresAreLoggedWhenTheyStartOnceAMinuteAndWhenTheyEnd) {
+  auto memory = std::make_unique<MemoryStorage>();
+  MemoryStorage& store = *memory;
+  StorageService::Install(std::move(memory));
+  GameMaster* gm = Create();
+  store.failWrites = true;
+  LogCapture log;
+  Time::unscaledTime = 100.0f;
+  for (int i = 0; i < 20; ++i, Time::unscaledTime += 3.0f) gm->Save();  // 100 s to 157 s
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("the previous save there is kept"), std::string::npos) << log.lines[0];
+  gm->Save();  // 160 s
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_NE(log.lines[1].find("still failing"), std::string::npos) << log.lines[1];
+  EXPECT_NE(log.lines[1].find("20 more failed saves"), std::string::npos) << log.lines[1];
+  store.failWrites = false;
+  gm->Save();
+  gm->Save();
+  ASSERT_EQ(log.lines.size(), 3u);
+  EXPECT_NE(log.lines[2].find("works again after 21 failed saves"), std::string::npos) << log.lines[2];
+}
+
+TEST_F(GameMasterTest, AFailingFirstSaveDoesNotClaimAnEarlierFileIsKept) {
+  auto memory = std::make_unique<MemoryStorage>();
+  memory->failWrites = true;
+  StorageService::Install(std::move(memory));
+  LogCapture log;
+  Create();
+  EXPECT_EQ(log.Count("there is no earlier save there"), 1);
+  EXPECT_EQ(log.Count("kept"), 0);
+  EXPECT_EQ(GameMaster::money, 1);
 }
 
 TEST_F(GameMasterTest, ALaterHolderRunsTheSequenceAndIsRemoved) {
@@ -228,12 +325,15 @@ TEST_F(GameMasterTest, ALaterHolderRunsTheSequenceAndIsRemoved) {
   EXPECT_EQ(GameMaster::_Instance, first);
 }
 
-TEST_F(GameMasterTest, RemoveFileDeletesBothFilesAndTheHolder) {
+TEST_F(GameMasterTest, RemoveFileDeletesBothFilesThePreviousSaveAndTheHolder) {
   GameMaster* gm = Create();
+  gm->Save();
   EXPECT_TRUE(gm->IsFileExists("/Pelmora.dat"));
+  EXPECT_TRUE(FileStore::Exists(Previous()));
   gm->RemoveFile();
   EXPECT_FALSE(FileStore::Exists(Primary()));
   EXPECT_FALSE(FileStore::Exists(Backup()));
+  EXPECT_FALSE(FileStore::Exists(Previous())) << "it would bring the progress back at the next start";
   engine.FlushDestroys();
   EXPECT_EQ(GameMaster::_Instance, nullptr);
 }
