@@ -338,6 +338,9 @@ void Engine::ActivateComponent(Component& c) {
       startQueue.push_back(c.GetHandle());
     }
     c.OnEnable();
+    // OnEnable may have switched it off again, and the systems have heard that already.
+    if (c.activeAndEnabled)
+      for (auto& s : systems) s->OnComponentEnabled(c);
   }
 }
 

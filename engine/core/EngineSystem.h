@@ -16,6 +16,7 @@ class EngineSystem {
   virtual void BeginFrame() {}    // after the fixed steps, before Start/Update
   virtual void AfterUpdate() {}   // after Update: routines, tweens, animators
   virtual void EndFrame() {}      // after deferred destroys
+  virtual void OnComponentEnabled(Component&) {}    // it starts receiving callbacks (after OnEnable)
   virtual void OnComponentDisabled(Component&) {}   // it stops receiving callbacks
   virtual void OnComponentDestroyed(Component&) {}  // just before it is freed
   virtual void OnNodeDestroyed(Node&) {}            // just before it is freed

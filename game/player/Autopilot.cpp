@@ -9,19 +9,23 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/UIRect.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/UIRaycaster.h"
+#include "game/buildings/AIBuilding.h"
+#include "game/buildings/Buyable_Building.h"
 #include "game/buildings/BuyableObject.h"
+#include "game/buildings/LevelController.h"
 #include "game/buildings/Trigger_Open.h"
 #include "game/buildings/Trigger_Open_Corn.h"
+#include "game/harvest/CartScript.h"
 #include "game/harvest/Collectibles.h"
 #include "game/harvest/CornScript.h"
+#include "game/harvest/IdleCornStorage.h"
 #include "game/harvest/StorageScript.h"
+#include "game/player/AutopilotSight.h"
 #include "game/player/PlayerMovement.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
-#include "game/ui/RankUpPanel.h"
-#include "game/ui/WindowManager.h"
 
 PEL_REGISTER_COMPONENT(Autopilot);
 
@@ -29,12 +33,17 @@ namespace {
 
 float GroundDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
-constexpr float spotStandDistance = 0.5f;  // how close to a payment spot's centre it stops
+constexpr float standDistance = 0.5f;  // how close to a spot's or a building's centre it stops
+constexpr float progressSeconds = 0.75f;  // how often it checks that it is getting nearer
+constexpr float minProgress = 0.3f;       // the least it should have come nearer meanwhile
+constexpr float detourSeconds = 1.0f;     // how long a sidestep lasts
 
-// What a spot still asks for, or 0 when it is finished or cannot take payment.
+// What a spot still asks for, or 0 when it is finished, cannot take payment or waits for a rank.
 template <class Spot>
 int Owed(const Spot& spot) {
   if (spot.IsDone() || !spot.mainBuilding) return 0;
+  if (auto* building = dynamic_cast<Buyable_Building*>(spot.mainBuilding.Get()))
+    if (building->rankObj && building->rankToOpen > GameMaster::rank) return 0;
   return std::max(spot.mainBuilding->coinToOpen, 0);
 }
 
@@ -44,18 +53,53 @@ PlayerMovement* MainPlayer() {
   return controller->mainPlayer->GetComponent<PlayerMovement>();
 }
 
+// The nearest of `items` that `wanted` accepts, within `range`.
+template <class T, class Wanted>
+T* Nearest(const std::vector<T*>& items, const glm::vec3& from, Wanted wanted,
+           float range = std::numeric_limits<float>::max()) {
+  T* best = nullptr;
+  float bestDistance = range;
+  for (T* item : items) {
+    if (!wanted(*item)) continue;
+    const float d = GroundDistance(from, item->node->Position());
+    if (d >= bestDistance) continue;
+    bestDistance = d;
+    best = item;
+  }
+  return best;
+}
+
+int Stored(Component& producer) {
+  if (auto* house = dynamic_cast<AIBuilding*>(&producer)) return static_cast<int>(house->seeds.size());
+  if (auto* storage = dynamic_cast<IdleCornStorage*>(&producer)) return storage->count;
+  return 0;
+}
+
+int Capacity(Component& producer) {
+  if (auto* house = dynamic_cast<AIBuilding*>(&producer)) return house->GetMaxCount();
+  if (auto* storage = dynamic_cast<IdleCornStorage*>(&producer)) return storage->GetMaxCount();
+  return 0;
+}
+
+// A cart takes corn while parked and while its load still grows, not once it has left.
+bool CartTakesCorn(const CartScript& cart) {
+  return !cart.backToHouse && (!cart.target || cart.walkTimer < CartScript::departSeconds);
+}
+
 }  // namespace
 
 void Autopilot::Update() {
   if (!requested && !alwaysOn) return;
   PlayerMovement* player = MainPlayer();
-  if (!player) return;
+  sight = AutopilotSight::Current();
+  if (!player || !sight) return;
   tapCooldown -= Time::deltaTime;
+  if (UseOpenPanel()) return;
   if (!GameController::_instance->allowToMove) {
     Release();
-    TapHoldingPanel();
     return;
   }
+  if (AcceptPowerUp()) return;
   thinkTimer -= Time::deltaTime;
   if (thinkTimer <= 0.0f || !target) {
     Think(*player);
@@ -65,7 +109,24 @@ void Autopilot::Update() {
     Release();
     return;
   }
+  WatchProgress(player->node->Position());
   Steer(player->node->Position());
+}
+
+// A walk that gets no nearer for a while has run into something: it sidesteps for a moment,
+// to one side or the other, as a person walks round a corner.
+void Autopilot::WatchProgress(const glm::vec3& from) {
+  detourTimer -= Time::deltaTime;
+  progressTimer += Time::deltaTime;
+  if (progressTimer < progressSeconds) return;
+  const float distance = GroundDistance(from, Destination());
+  const bool stuck = target == progressTarget && distance > bestDistance - minProgress;
+  progressTarget = target;
+  bestDistance = distance;
+  progressTimer = 0.0f;
+  if (!stuck || detourTimer > 0.0f) return;
+  detourTimer = detourSeconds;
+  detourSide = Random::Range(0, 2) == 0 ? -1.0f : 1.0f;
 }
 
 void Autopilot::Think(PlayerMovement& player) {
@@ -74,54 +135,49 @@ void Autopilot::Think(PlayerMovement& player) {
   if (!selling && carried >= carryGoal) selling = true;
   const glm::vec3 from = player.node->Position();
   if (ChooseSpot(from, carried)) return;
-  if (selling && ChooseStorage()) return;
+  if (KeepCollecting()) return;
+  if (ChooseShopping(from)) return;
+  if (ChooseWorld(from)) return;
+  // On the way to sell it calls at the producers worth the walk; a full one it fetches at once.
+  if (selling && (ChooseProducer(from, collectShare) || ChooseSeller(from))) return;
+  if (ChooseProducer(from, 1.0f)) return;
   // Finish the plants in reach before fetching what fell out of reach.
   if (player.corns.empty() && ChoosePickup(from)) return;
   if (ChoosePlant(from)) return;
-  if (carried > 0 && ChooseStorage()) return;
-  goal = Goal::none;
-  target = nullptr;
+  if (ChooseProducer(from, 0.0f)) return;  // nothing to harvest: fetch whatever was made
+  if (carried > 0 && ChooseSeller(from)) return;
+  Go(Goal::none, nullptr);
+}
+
+void Autopilot::Go(Goal next, Node* to) {
+  goal = next;
+  target = to;
 }
 
 bool Autopilot::ChoosePlant(const glm::vec3& from) {
-  CornScript* best = nullptr;
-  float bestDistance = std::numeric_limits<float>::max();
-  for (CornScript* plant : Engine::Current()->SceneRoot().GetComponentsInChildren<CornScript>()) {
-    if (plant->complete) continue;
-    const float d = GroundDistance(from, plant->node->Position());
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = plant;
-    }
-  }
+  CornScript* best = Nearest(sight->All<CornScript>(), from, [](const CornScript& p) { return !p.complete; });
   if (!best) return false;
-  goal = Goal::plant;
-  target = best->node;
+  Go(Goal::plant, best->node);
   return true;
 }
 
 bool Autopilot::ChoosePickup(const glm::vec3& from) {
-  Collectibles* best = nullptr;
-  float bestDistance = pickupRadius;
-  for (Collectibles* pickup : Engine::Current()->SceneRoot().GetComponentsInChildren<Collectibles>()) {
-    if (pickup->done) continue;
-    const float d = GroundDistance(from, pickup->node->Position());
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = pickup;
-    }
-  }
+  Collectibles* best =
+      Nearest(sight->All<Collectibles>(), from, [](const Collectibles& p) { return !p.done; }, pickupRadius);
   if (!best) return false;
-  goal = Goal::pickup;
-  target = best->node;
+  Go(Goal::pickup, best->node);
   return true;
 }
 
-bool Autopilot::ChooseStorage() {
-  auto* storage = Engine::Current()->FindObjectOfType<StorageScript>();
-  if (!storage) return false;
-  goal = Goal::storage;
-  target = storage->node;
+// The nearest storage or cart that takes corn now.
+bool Autopilot::ChooseSeller(const glm::vec3& from) {
+  StorageScript* storage = Nearest(sight->All<StorageScript>(), from, [](const StorageScript&) { return true; });
+  CartScript* cart = Nearest(sight->All<CartScript>(), from, CartTakesCorn);
+  Node* best = storage ? storage->node : nullptr;
+  if (cart && (!best || GroundDistance(from, cart->node->Position()) < GroundDistance(from, best->Position())))
+    best = cart->node;
+  if (!best) return false;
+  Go(Goal::seller, best);
   return true;
 }
 
@@ -136,16 +192,65 @@ bool Autopilot::ChooseSpot(const glm::vec3& from, int carried) {
     bestDistance = d;
     best = spot;
   };
-  Node& root = Engine::Current()->SceneRoot();
-  for (Trigger_Open* spot : root.GetComponentsInChildren<Trigger_Open>()) consider(spot->node, Owed(*spot), GameMaster::money);
-  for (Trigger_Open_Corn* spot : root.GetComponentsInChildren<Trigger_Open_Corn>()) consider(spot->node, Owed(*spot), carried);
+  for (Trigger_Open* spot : sight->All<Trigger_Open>()) consider(spot->node, Owed(*spot), GameMaster::money);
+  for (Trigger_Open_Corn* spot : sight->All<Trigger_Open_Corn>()) consider(spot->node, Owed(*spot), carried);
   if (!best) return false;
-  goal = Goal::spot;
-  target = best;
+  Go(Goal::spot, best);
   return true;
 }
 
+// The nearest worker house or idle storage holding more than `share` of its capacity.
+bool Autopilot::ChooseProducer(const glm::vec3& from, float share) {
+  auto ready = [share](Component& p) { return Stored(p) > 0 && Stored(p) >= share * static_cast<float>(Capacity(p)); };
+  Component* house = Nearest(sight->All<AIBuilding>(), from, ready);
+  Component* storage = Nearest(sight->All<IdleCornStorage>(), from, ready);
+  Component* best = house;
+  if (storage && (!best || GroundDistance(from, storage->node->Position()) < GroundDistance(from, best->node->Position())))
+    best = storage;
+  if (!best) return false;
+  Go(Goal::producer, best->node);
+  return true;
+}
+
+// Once at a producer it stays until the producer is empty.
+bool Autopilot::KeepCollecting() const {
+  if (goal != Goal::producer || !target) return false;
+  for (const auto& c : target->Components())
+    if (Stored(*c) > 0) return true;
+  return false;
+}
+
+// Every bridge bought opens the next world: it walks there over the bridge it stands nearest.
+bool Autopilot::ChooseWorld(const glm::vec3& from) {
+  int bridges = 0;
+  for (const auto& [key, remaining] : GameMaster::buildings)
+    if (remaining == 0 && key.find("Bridge") != std::string::npos) ++bridges;
+  if (GameMaster::world >= bridges) return false;
+  LevelController* next = nullptr;
+  for (LevelController* world : sight->All<LevelController>())
+    if (world->worldNumber > GameMaster::world && world->worldNumber <= bridges &&
+        (!next || world->worldNumber < next->worldNumber))
+      next = world;
+  if (!next) return false;
+  const glm::vec3 entry = next->node->Position();
+  BuyableObject* bridge = Nearest(sight->All<BuyableObject>(), from, [](const BuyableObject& b) {
+    return b.coinToOpen <= 0 && b.buildingName.find("Bridge") != std::string::npos;
+  });
+  const bool bridgeFirst = bridge && GroundDistance(from, bridge->node->Position()) > 2.0f &&
+                           GroundDistance(from, entry) > GroundDistance(bridge->node->Position(), entry);
+  Go(Goal::world, bridgeFirst ? bridge->node : next->node);
+  return true;
+}
+
+// The middle of the target's trigger volume, where standing sets off what it does.
+glm::vec3 Autopilot::Destination() const {
+  for (const auto& c : target->Components())
+    if (auto* volume = dynamic_cast<Collider*>(c.get()); volume && volume->isTrigger) return target->TransformPoint(volume->center);
+  return target->Position();
+}
+
 bool Autopilot::Arrived(PlayerMovement& player) const {
+  const float distance = GroundDistance(player.node->Position(), Destination());
   switch (goal) {
     case Goal::plant: {
       auto* plant = target->GetComponent<CornScript>();
@@ -158,12 +263,16 @@ bool Autopilot::Arrived(PlayerMovement& player) const {
       auto* pickup = target->GetComponent<Collectibles>();
       return !pickup || pickup->done;
     }
-    case Goal::storage: {
+    case Goal::seller: {
       auto* storage = target->GetComponent<StorageScript>();
-      return storage && storage->stack;
+      return (storage && storage->stack) || distance < standDistance;
     }
     case Goal::spot:
-      return !target->IsActiveInHierarchy() || GroundDistance(player.node->Position(), target->Position()) < spotStandDistance;
+      return !target->IsActiveInHierarchy() || distance < standDistance;
+    case Goal::producer:
+    case Goal::upgrade:
+    case Goal::master:
+    case Goal::world: return distance < standDistance;
     case Goal::none: return true;
   }
   return true;
@@ -172,13 +281,13 @@ bool Autopilot::Arrived(PlayerMovement& player) const {
 // The finger goes down in one frame and is dragged from the next one on, as a person's
 // would: a press seen together with its drag would start at the dragged point.
 void Autopilot::Steer(const glm::vec3& from) {
-  const glm::vec3 to = target->Position();
+  const glm::vec3 to = Destination();
   glm::vec2 direction(to.x - from.x, to.z - from.z);
   if (glm::length(direction) < 1e-3f) return;
   direction = glm::normalize(direction);
+  if (detourTimer > 0.0f) direction = glm::normalize(glm::vec2(-direction.y, direction.x) * detourSide + direction * 0.2f);
   if (!pressed) {
-    pressPoint = glm::vec2(static_cast<float>(Screen::width) * 0.5f + Random::Range(-30.0f, 30.0f),
-                           static_cast<float>(Screen::height) * 0.35f + Random::Range(-30.0f, 30.0f));
+    pressPoint = FreePressPoint();
     Input::PushPointer(PointerAction::down, pressPoint.x, pressPoint.y);
     pressed = true;
     return;
@@ -187,35 +296,23 @@ void Autopilot::Steer(const glm::vec3& from) {
   Input::PushPointer(PointerAction::move, finger.x, finger.y);
 }
 
+// Somewhere on the screen with no interface under it, so the press moves the player: below
+// the middle unless a panel covers it.
+glm::vec2 Autopilot::FreePressPoint() const {
+  const glm::vec2 jitter(Random::Range(-30.0f, 30.0f), Random::Range(-30.0f, 30.0f));
+  const glm::vec2 screen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+  constexpr glm::vec2 places[] = {{0.5f, 0.35f}, {0.5f, 0.15f}, {0.5f, 0.8f}, {0.5f, 0.7f}, {0.25f, 0.9f}};
+  for (const glm::vec2& place : places) {
+    const glm::vec2 at = place * screen + jitter;
+    if (UIRaycaster::RaycastAll(at).empty()) return at;
+  }
+  return places[0] * screen + jitter;
+}
+
 void Autopilot::Release() {
   if (!pressed) return;
   Input::PushPointer(PointerAction::up);
   pressed = false;
-}
-
-// The rank-up panel holds the player until it is closed: tap its plain "take the reward"
-// button (the one bound to Close), or its first button when none is.
-bool Autopilot::TapHoldingPanel() {
-  WindowManager* windows = WindowManager::_instance;
-  if (tapCooldown > 0.0f || !windows || !windows->rankUpPanel) return false;
-  Node* panel = windows->rankUpPanel->node;
-  if (!panel->IsActiveInHierarchy()) return false;
-  Button* chosen = nullptr;
-  for (Button* button : panel->GetComponentsInChildren<Button>()) {
-    if (!button->interactable) continue;
-    const auto& methods = button->onClickMethods;
-    const bool closes = std::any_of(methods.begin(), methods.end(),
-                                    [](const std::string& m) { return m.ends_with("Close"); });
-    if (!chosen || closes) chosen = button;
-    if (closes) break;
-  }
-  auto* rect = chosen ? chosen->node->GetComponent<UIRect>() : nullptr;
-  if (!rect) return false;
-  const glm::vec2 at = rect->ScreenBounds().Center();
-  Input::PushPointer(PointerAction::down, at.x, at.y);
-  Input::PushPointer(PointerAction::up, at.x, at.y);  // the input system holds it to the next frame
-  tapCooldown = 1.0f;
-  return true;
 }
 
 void Autopilot::Reflect(FieldVisitor& v) {
@@ -224,4 +321,9 @@ void Autopilot::Reflect(FieldVisitor& v) {
   v.Field("dragPixels", dragPixels);
   v.Field("pickupRadius", pickupRadius);
   v.Field("rethinkSeconds", rethinkSeconds);
+  v.Field("collectShare", collectShare);
+  v.Field("upgradeShare", upgradeShare);
+  v.Field("tripleWaitSeconds", tripleWaitSeconds);
+  v.Field("tapSeconds", tapSeconds);
+  v.Field("shopWalk", shopWalk);
 }

@@ -1,46 +1,93 @@
 #pragma once
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/ui/UpgradeModel.h"
 
+class AutopilotSight;
+class Button;
 class PlayerMovement;
 
 // Plays the game through the same pointer input a person uses: it presses the screen,
-// drags toward where it wants to go and lets go when it is there. It walks to the nearest
-// unfinished plant (stopping in reach so the punches land, and picking up what falls)
-// until it carries `carryGoal` pieces, then into the storage until the stack is empty, and
-// again. Whenever it can pay off a payment spot's whole remaining price (money, or carried
-// corn at a corn spot) it first walks onto that spot and stands there until it opens. A panel that holds the player is closed by tapping its button. Idle unless
-// `requested` (the --autopilot flag) or `alwaysOn` is set.
+// drags toward where it wants to go and lets go when it is there, and taps buttons. In
+// order of preference it
+// - pays off any payment spot whose whole remaining price it has (money, or carried corn),
+// - learns the best punch style it can afford and buys the upgrade of best value it can
+//   afford, walking into the upgrade house or the shop that sells it cheapest; while it saves
+//   for a spot it only spends a share of that spot's price,
+// - crosses every bridge it has bought into the next world,
+// - collects from worker houses and idle storages once they are `collectShare` full,
+// - harvests the nearest plant (picking up what falls) until it carries `carryGoal`
+//   pieces, then sells them at the nearest storage or parked cart.
+// On the rank-up panel it takes the tripled reward when a video is ready (waiting a little
+// for one), and it accepts every power-up offer. Idle unless `requested` (the --autopilot
+// flag) or `alwaysOn` is set. What it looks for comes from AutopilotSight.
 class Autopilot : public Component {
   PEL_COMPONENT(Autopilot)
   static inline bool requested = false;  // set by the command line before the scene loads
 
   bool alwaysOn = false;
-  int carryGoal = 40;          // pieces to carry before going to sell
-  float dragPixels = 90.0f;    // how far the finger is pushed from the press point
-  float pickupRadius = 4.0f;   // loose pickups this close are fetched before the next plant
-  float rethinkSeconds = 0.25f;  // how often the goal is chosen anew
+  int carryGoal = 40;              // pieces to carry before going to sell
+  float dragPixels = 90.0f;        // how far the finger is pushed from the press point
+  float pickupRadius = 4.0f;       // loose pickups this close are fetched before the next plant
+  float rethinkSeconds = 0.25f;    // how often the goal is chosen anew
+  float collectShare = 0.6f;       // a producer this full is worth the walk
+  float upgradeShare = 0.35f;      // while saving for a spot, what a purchase may cost of its price
+  float tripleWaitSeconds = 4.0f;  // how long the rank-up panel waits for a video
+  float tapSeconds = 0.3f;         // between two taps, for the panels to refresh
+  float shopWalk = 15.0f;          // a shop nearer than this is worth a walk for one purchase
 
   void Update() override;
   void Reflect(FieldVisitor& v) override;
 
   // What it is doing, for dumps and tests.
-  enum class Goal { none, plant, pickup, storage, spot };
+  enum class Goal { none, plant, pickup, seller, spot, producer, upgrade, master, world };
   Goal CurrentGoal() const { return goal; }
 
+  // The upgrade it would buy next and where: the best value per price among the upgrades
+  // that would help, at the cheapest place that sells each.
+  struct UpgradeChoice {
+    UpgradeModel model = UpgradeModel::punchPower;
+    int price = 0;
+    Node* venue = nullptr;  // the entrance of the upgrade house or of a shop
+    bool shop = false;      // sold by a shop (the upgrade house panel)
+  };
+  std::optional<UpgradeChoice> BestUpgrade(const AutopilotSight& sight, const Node* at = nullptr) const;  // `at`: only there
+
  private:
+  // Walking: Autopilot.cpp
   void Think(PlayerMovement& player);
   bool ChoosePlant(const glm::vec3& from);
   bool ChoosePickup(const glm::vec3& from);
-  bool ChooseStorage();
+  bool ChooseSeller(const glm::vec3& from);
   bool ChooseSpot(const glm::vec3& from, int carried);
+  bool ChooseProducer(const glm::vec3& from, float share);
+  bool KeepCollecting() const;
+  bool ChooseWorld(const glm::vec3& from);
+  glm::vec3 Destination() const;
   bool Arrived(PlayerMovement& player) const;
+  void Go(Goal next, Node* to);
+  void WatchProgress(const glm::vec3& from);
   void Steer(const glm::vec3& from);
+  glm::vec2 FreePressPoint() const;
   void Release();
-  bool TapHoldingPanel();
+  // Buying and the panels: AutopilotShopping.cpp
+  bool ChooseShopping(const glm::vec3& from);
+  int StyleToLearn() const;  // the style to learn now, or -1
+  int SavingFor() const;     // the cheapest money spot still open, 0 when none
+  bool CanSpend(int price) const;
+  bool UseOpenPanel();
+  bool UseRankUpPanel();
+  bool UseMasterPanel();
+  bool UseUpgradePanel();
+  bool UseShopPanel();
+  bool AcceptPowerUp();
+  bool Tap(Button* button);
 
+  AutopilotSight* sight = nullptr;
   Goal goal = Goal::none;
   Ref<Node> target;
   bool selling = false;   // between reaching the carry goal and emptying the stack
@@ -48,4 +95,10 @@ class Autopilot : public Component {
   glm::vec2 pressPoint{0.0f};
   float thinkTimer = 0.0f;
   float tapCooldown = 0.0f;
+  float rankUpShown = 0.0f;  // seconds the rank-up panel has been open
+  Ref<Node> progressTarget;  // what the last progress check walked toward
+  float bestDistance = 0.0f;
+  float progressTimer = 0.0f;
+  float detourTimer = 0.0f;  // seconds of sidestep left
+  float detourSide = 1.0f;
 };

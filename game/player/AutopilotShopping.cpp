@@ -1,0 +1,243 @@
+// The autopilot's purchases in the panels and the taps on their buttons.
+#include <array>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIRect.h"
+#include "game/buildings/BuyableObject.h"
+#include "game/buildings/MasterHouse.h"
+#include "game/buildings/Trigger_Open.h"
+#include "game/harvest/PowerUpManager.h"
+#include "game/player/Autopilot.h"
+#include "game/player/AutopilotSight.h"
+#include "game/services/RVButton.h"
+#include "game/state/GameMaster.h"
+#include "game/ui/MasterLine.h"
+#include "game/ui/MasterPanel.h"
+#include "game/ui/RankUpPanel.h"
+#include "game/ui/UpgradeButton.h"
+#include "game/ui/UpgradeButtonPanel.h"
+#include "game/ui/UpgradeCatalogue.h"
+#include "game/ui/UpgradeHouse.h"
+#include "game/ui/UpgradeLine.h"
+#include "game/ui/UpgradePanel.h"
+#include "game/ui/UpgradeTrigger.h"
+#include "game/ui/WindowManager.h"
+
+namespace {
+
+// What a level of each upgrade is worth to the autopilot before its price: harvesting
+// first, then walking, then the producers.
+constexpr std::array<float, upgradeModelCount> upgradeWorth = {
+    1.0f,  // punchPower
+    0.6f,  // playerSpeed
+    0.4f,  // magnet
+    0.5f,  // idleCornSpeed
+    0.4f,  // idleCornMax
+    0.5f,  // workerSpeed
+    0.4f,  // workerMax
+    0.5f,  // workerPower
+    0.4f,  // workerHouseMax
+};
+
+// Worker and idle-corn levels help only once there is a worker house or idle storage.
+bool Helps(const UpgradeEntry& entry) {
+  return (!entry.needsIdleCorn || GameMaster::isIdleCornUnlocked) && (!entry.needsWorker || GameMaster::isWorkerUnlocked);
+}
+
+template <class T>
+bool Shown(const Ref<T>& panel) {
+  return panel && panel->node->IsActiveInHierarchy();
+}
+
+Button* ButtonWith(Node& root, const std::string& methodSuffix) {
+  for (Button* button : root.GetComponentsInChildren<Button>())
+    for (const std::string& method : button->onClickMethods)
+      if (method.ends_with(methodSuffix)) return button;
+  return nullptr;
+}
+
+Button* VideoButton(Node& root) {
+  for (Button* button : root.GetComponentsInChildren<Button>())
+    if (button->node->GetComponent<RVButton>()) return button;
+  return nullptr;
+}
+
+MasterLine* LineOf(int style) {
+  WindowManager* windows = WindowManager::_instance;
+  if (!windows || !windows->masterPanel) return nullptr;
+  for (const Ref<MasterLine>& line : windows->masterPanel->lines)
+    if (line && line->number == style) return line.Get();
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<Autopilot::UpgradeChoice> Autopilot::BestUpgrade(const AutopilotSight& seen, const Node* at) const {
+  std::optional<UpgradeChoice> best;
+  float bestValue = 0.0f;
+  auto consider = [&](UpgradeModel model, int price, Node* venue, bool shop) {
+    if (at && venue != at) return;
+    const UpgradeEntry* entry = UpgradeCatalogue::Find(model);
+    if (!entry || !Helps(*entry) || price <= 0 || price > GameMaster::money || !CanSpend(price)) return;
+    const float value = upgradeWorth[static_cast<size_t>(model)] / static_cast<float>(price);
+    if (best && value <= bestValue) return;
+    bestValue = value;
+    best = UpgradeChoice{model, price, venue, shop};
+  };
+  for (UpgradeHouse* house : seen.All<UpgradeHouse>())
+    for (int i = 0; i < upgradeModelCount; ++i) {
+      const auto model = static_cast<UpgradeModel>(i);
+      if (!UpgradeCatalogue::IsLockedInPanel(*UpgradeCatalogue::Find(model)))
+        consider(model, UpgradeCatalogue::PanelPrice(model), house->node, false);
+    }
+  for (UpgradeTrigger* shop : seen.All<UpgradeTrigger>())
+    for (size_t i = 0; i < shop->models.size() && i < 3; ++i)  // the panel shows three
+      consider(shop->models[i], UpgradeCatalogue::HousePrice(shop->models[i]), shop->node, true);
+  return best;
+}
+
+bool Autopilot::ChooseShopping(const glm::vec3& from) {
+  if (StyleToLearn() >= 0) {
+    MasterHouse* nearest = nullptr;
+    for (MasterHouse* house : sight->All<MasterHouse>())
+      if (!nearest || glm::distance(from, house->node->Position()) < glm::distance(from, nearest->node->Position()))
+        nearest = house;
+    if (nearest) {
+      Go(Goal::master, nearest->node);
+      return true;
+    }
+  }
+  // One purchase is rarely worth a long walk: far away, it waits until it can buy two.
+  const auto choice = BestUpgrade(*sight);
+  if (!choice) return false;
+  const bool near = glm::distance(from, choice->venue->Position()) < shopWalk;
+  if (!near && 2 * static_cast<long long>(choice->price) > GameMaster::money) return false;
+  Go(Goal::upgrade, choice->venue);
+  return true;
+}
+
+// The best style offered at this rank that it can learn now, or a learnt one better than the
+// one equipped.
+int Autopilot::StyleToLearn() const {
+  WindowManager* windows = WindowManager::_instance;
+  if (!windows || !windows->masterPanel) return -1;
+  int best = -1;
+  for (const Ref<MasterLine>& line : windows->masterPanel->lines) {
+    if (!line || GameMaster::rank < line->rankToOpen || line->number <= GameMaster::masterMove) continue;
+    const bool learnt = GameMaster::unlockMaster.Contains(line->number);
+    if (!learnt && (line->price > GameMaster::money || !CanSpend(line->price))) continue;
+    best = std::max(best, line->number);
+  }
+  return best;
+}
+
+int Autopilot::SavingFor() const {
+  int cheapest = 0;
+  for (Trigger_Open* spot : sight->All<Trigger_Open>()) {
+    if (spot->IsDone() || !spot->mainBuilding) continue;
+    const int owed = spot->mainBuilding->coinToOpen;
+    if (owed > GameMaster::money && (cheapest == 0 || owed < cheapest)) cheapest = owed;
+  }
+  return cheapest;
+}
+
+bool Autopilot::CanSpend(int price) const {
+  const int saving = SavingFor();
+  return saving == 0 || static_cast<float>(price) <= upgradeShare * static_cast<float>(saving);
+}
+
+// True while a panel has the autopilot's attention (it taps there or waits on it).
+bool Autopilot::UseOpenPanel() {
+  WindowManager* windows = WindowManager::_instance;
+  if (!windows) return false;
+  if (Shown(windows->rankUpPanel)) return UseRankUpPanel();
+  rankUpShown = 0.0f;
+  if (Shown(windows->masterPanel)) return UseMasterPanel();
+  if (Shown(windows->upgradePanel) && UseUpgradePanel()) return true;
+  return Shown(windows->upgradeButtonPanel) && UseShopPanel();
+}
+
+// The tripled reward when a video is ready; the plain one after waiting a little for it.
+bool Autopilot::UseRankUpPanel() {
+  Release();
+  rankUpShown += Time::deltaTime;
+  Node& panel = *WindowManager::_instance->rankUpPanel->node;
+  Button* triple = VideoButton(panel);
+  if (triple && triple->interactable) {
+    Tap(triple);
+    return true;
+  }
+  if (rankUpShown < tripleWaitSeconds) return true;
+  Button* claim = ButtonWith(panel, "Close");
+  Tap(claim ? claim : panel.GetComponentInChildren<Button>());
+  return true;
+}
+
+// Learns or equips the chosen style, then closes the panel.
+bool Autopilot::UseMasterPanel() {
+  Release();
+  MasterLine* line = LineOf(StyleToLearn());
+  Button* button = line && line->btnHolder ? line->btnHolder->GetComponentInChildren<Button>() : nullptr;
+  if (button && button->interactable) {
+    Tap(button);
+    return true;
+  }
+  if (Button* close = ButtonWith(*WindowManager::_instance->masterPanel->node, "Close")) Tap(close);
+  return true;
+}
+
+// In a panel it buys the best of what this place sells until nothing there is affordable.
+bool Autopilot::UseUpgradePanel() {
+  if (goal != Goal::upgrade || !target) return false;
+  const auto choice = BestUpgrade(*sight, target.Get());
+  if (!choice || choice->shop) return false;
+  for (const Ref<UpgradeLine>& line : WindowManager::_instance->upgradePanel->lines)
+    if (line && line->model == choice->model && line->buyBtn && GameMaster::money >= line->amount)
+      return Tap(line->buyBtn.Get());
+  return false;
+}
+
+bool Autopilot::UseShopPanel() {
+  if (goal != Goal::upgrade || !target) return false;
+  const auto choice = BestUpgrade(*sight, target.Get());
+  UpgradeButtonPanel& panel = *WindowManager::_instance->upgradeButtonPanel;
+  if (!choice || !choice->shop || !panel.current || panel.current->node != choice->venue) return false;
+  for (const Ref<UpgradeButton>& slot : panel.buttons)
+    if (slot && slot->node->IsActiveInHierarchy() && slot->model == choice->model && slot->buyBtn &&
+        GameMaster::money >= slot->amount)
+      return Tap(slot->buyBtn.Get());
+  return false;
+}
+
+bool Autopilot::AcceptPowerUp() {
+  PowerUpManager* powers = PowerUpManager::_instance;
+  if (!powers || !powers->onUIPower || powers->onPower || !powers->powerBtn) return false;
+  if (!powers->powerBtn->IsActiveInHierarchy()) return false;
+  Button* button = powers->powerBtn->GetComponent<Button>();
+  return button && button->interactable && Tap(button);
+}
+
+// A finger on the screen comes up first; the tap follows in a later frame. Down and up go
+// in together: the input system holds the release to the next frame.
+bool Autopilot::Tap(Button* button) {
+  if (!button || !button->interactable || !button->node->IsActiveInHierarchy()) return false;
+  if (pressed) {
+    Release();
+    return true;
+  }
+  if (tapCooldown > 0.0f) return true;
+  auto* rect = button->node->GetComponent<UIRect>();
+  if (!rect) return false;
+  const glm::vec2 at = rect->ScreenBounds().Center();
+  if (at.x < 0.0f || at.y < 0.0f || at.x > static_cast<float>(Screen::width) || at.y > static_cast<float>(Screen::height))
+    return false;
+  Input::PushPointer(PointerAction::down, at.x, at.y);
+  Input::PushPointer(PointerAction::up, at.x, at.y);
+  tapCooldown = tapSeconds;
+  return true;
+}

@@ -1,0 +1,31 @@
+#include "game/player/AutopilotSight.h"
+
+#include "engine/core/Engine.h"
+#include "game/buildings/AIBuilding.h"
+#include "game/buildings/BuyableObject.h"
+#include "game/buildings/LevelController.h"
+#include "game/buildings/MasterHouse.h"
+#include "game/buildings/Trigger_Open.h"
+#include "game/buildings/Trigger_Open_Corn.h"
+#include "game/harvest/CartScript.h"
+#include "game/harvest/Collectibles.h"
+#include "game/harvest/CornScript.h"
+#include "game/harvest/IdleCornStorage.h"
+#include "game/harvest/StorageScript.h"
+#include "game/ui/UpgradeHouse.h"
+#include "game/ui/UpgradeTrigger.h"
+
+PEL_REGISTER_SYSTEM(AutopilotSight, SystemOrder::scenes + 1);
+
+AutopilotSight* AutopilotSight::Current() {
+  Engine* engine = Engine::Current();
+  return engine ? engine->GetSystem<AutopilotSight>() : nullptr;
+}
+
+void AutopilotSight::OnComponentEnabled(Component& component) {
+  std::apply([&](auto&... list) { (list.Add(component), ...); }, lists);
+}
+
+void AutopilotSight::OnComponentDisabled(Component& component) {
+  std::apply([&](auto&... list) { (list.Remove(component), ...); }, lists);
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+
+class AIBuilding;
+class BuyableObject;
+class CartScript;
+class Collectibles;
+class CornScript;
+class IdleCornStorage;
+class LevelController;
+class MasterHouse;
+class StorageScript;
+class Trigger_Open;
+class Trigger_Open_Corn;
+class UpgradeHouse;
+class UpgradeTrigger;
+
+// What the autopilot looks for, kept as the components switch on and off, so choosing a
+// goal costs what is there to choose from instead of a walk over the whole scene. Lists
+// hold the active and enabled components of each kind in the order they were enabled.
+class AutopilotSight : public EngineSystem {
+ public:
+  static AutopilotSight* Current();  // the current engine's
+
+  template <class T>
+  const std::vector<T*>& All() const { return std::get<List<T>>(lists).items; }
+
+  void OnComponentEnabled(Component& component) override;
+  void OnComponentDisabled(Component& component) override;
+
+ private:
+  template <class T>
+  struct List {
+    std::vector<T*> items;
+    void Add(Component& c) {
+      if (auto* t = dynamic_cast<T*>(&c)) items.push_back(t);
+    }
+    void Remove(Component& c) {
+      if (auto* t = dynamic_cast<T*>(&c)) std::erase(items, t);
+    }
+  };
+  std::tuple<List<CornScript>, List<Collectibles>, List<StorageScript>, List<Trigger_Open>, List<Trigger_Open_Corn>,
+             List<AIBuilding>, List<IdleCornStorage>, List<CartScript>, List<UpgradeHouse>, List<UpgradeTrigger>,
+             List<MasterHouse>, List<LevelController>, List<BuyableObject>>
+      lists;
+};
