@@ -11,7 +11,7 @@
 // call. The shape code of each vertex tells the shader what to draw (see Shaders::quadFragment).
 class QuadBatch {
  public:
-  enum class Shape { roundedRect = 0, text = 1, ring = 2, arrow = 3 };
+  enum class Shape { roundedRect = 0, text = 1, ring = 2, arrow = 3, halfRing = 4 };
   struct Vertex {
     glm::vec3 position;
     glm::vec2 uv;     // shapes: units from the shape's centre; text: atlas coordinates

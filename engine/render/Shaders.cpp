@@ -134,7 +134,8 @@ void main() {
 
 // vShape.x picks the shape: 0 rounded rectangle (vUv = pixels from the centre, vShape.yz =
 // half size, vShape.w = corner radius), 1 text (vUv in the atlas, vShape.y = outline width in
-// atlas pixels), 2 ring (vShape.w = thickness), 3 triangle pointing to +x.
+// atlas pixels), 2 ring (vShape.w = thickness), 3 triangle pointing to +x, 4 the lower half
+// of a ring.
 const char* const quadFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -166,8 +167,9 @@ void main() {
     return;
   }
   float d;
-  if (kind == 2) {
+  if (kind == 2 || kind == 4) {
     d = abs(length(vUv) - (min(vShape.y, vShape.z) - vShape.w * 0.5)) - vShape.w * 0.5;
+    if (kind == 4) d = max(d, vUv.y);
   } else if (kind == 3) {
     vec2 p = vUv / vShape.yz;
     d = max(-p.x - 1.0, abs(p.y) - (1.0 - p.x) * 0.5) * min(vShape.y, vShape.z);

@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Node.h"
+#include "engine/render/Pictures.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/SpriteLook.h"
 #include "engine/render/TextFit.h"
@@ -107,7 +108,7 @@ void UiRenderer::DrawCanvases(glm::ivec2 screen, const std::vector<std::string>&
 // sprite's shape out of it.
 void UiRenderer::AddImage(const Image& image) {
   const glm::vec4 color = image.DrawColor();
-  if (color.a <= 0.0f) return;
+  if (color.a <= 0.0f || AddPicture(image)) return;
   const SpriteLook look = SpriteLook::Of(image.sprite);
   const LocalRect rect = look.keepsSquare ? image.DrawRect(glm::vec2(1.0f)) : image.PixelAdjustedRect();
   if (rect.size.x <= 0.0f || rect.size.y <= 0.0f) return;
@@ -136,6 +137,59 @@ void UiRenderer::AddFan(const std::vector<glm::vec2>& fan, const LocalRect& rect
     batch.Add(vertex(fan[i]));
     batch.Add(vertex(fan[i + 1]));
   }
+}
+
+// A picture fills the largest square of the image's rectangle; it is not cut by a fill.
+bool UiRenderer::AddPicture(const Image& image) {
+  if (!Pictures::Find(image.sprite)) return false;
+  const LocalRect rect = image.PixelAdjustedRect();
+  const float side = std::min(rect.size.x, rect.size.y);
+  if (side > 0.0f) AddMarks(image.sprite, image.node->LocalToWorld(), rect.Center(), side * 0.5f, image.DrawColor(), 0);
+  return true;
+}
+
+void UiRenderer::AddMarks(const std::string& picture, const glm::mat4& toScreen, glm::vec2 centre, float unit,
+                          const glm::vec4& tint, int depth) {
+  const std::vector<Pictures::Mark>* marks = Pictures::Find(picture);
+  if (!marks || depth > 3) return;
+  for (const Pictures::Mark& mark : *marks) {
+    const glm::vec2 at = centre + mark.centre * unit;
+    if (mark.kind == Pictures::Kind::picture) {
+      AddMarks(mark.name, toScreen, at, unit * mark.half.x, tint, depth + 1);
+    } else if (mark.kind == Pictures::Kind::text) {
+      const std::vector<TextRun> runs{{mark.name, mark.half.y * 2.0f * unit, 0}};
+      const auto quads = TextLayout::Arrange(font, runs, TextAlignment::middleCenter, at, glm::vec2(0.0f));
+      AddGlyphs(quads, toScreen, tint * glm::vec4(mark.color, 1.0f), outlineWidth);
+    } else {
+      if (mark.outlined) AddMark(mark, toScreen, at, unit, Pictures::outline * unit, glm::vec4(Pictures::outlineColor, tint.a));
+      AddMark(mark, toScreen, at, unit, 0.0f, tint * glm::vec4(mark.color, 1.0f));
+    }
+  }
+}
+
+// One flat mark, grown by `grow` node units on every side (its outline).
+void UiRenderer::AddMark(const Pictures::Mark& mark, const glm::mat4& toScreen, glm::vec2 at, float unit, float grow,
+                         const glm::vec4& color) {
+  using Kind = Pictures::Kind;
+  const glm::vec2 half = mark.half * unit + grow;
+  QuadBatch::Style style{QuadBatch::Shape::roundedRect, half, mark.radius * unit + grow};
+  if (mark.kind == Kind::disc) style.radius = std::min(half.x, half.y);
+  if (mark.kind == Kind::ring || mark.kind == Kind::halfRing) {
+    style.shape = mark.kind == Kind::ring ? QuadBatch::Shape::ring : QuadBatch::Shape::halfRing;
+    style.radius = mark.radius * unit + 2.0f * grow;
+  }
+  if (mark.kind == Kind::triangle) style.shape = QuadBatch::Shape::arrow;
+  const glm::vec2 reach = half + 1.5f;  // room for the shape's soft edge
+  const float a = glm::radians(mark.angle);
+  const glm::mat2 turn(std::cos(a), std::sin(a), -std::sin(a), std::cos(a));
+  const glm::vec2 signs[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  glm::vec3 corners[4];
+  glm::vec2 uvs[4];
+  for (int i = 0; i < 4; ++i) {
+    uvs[i] = signs[i] * reach;
+    corners[i] = Apply(toScreen, at + turn * uvs[i]);
+  }
+  batch.AddQuad(corners, uvs, color, style);
 }
 
 void UiRenderer::AddText(const Text& text) {

@@ -10,6 +10,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GlShader.h"
+#include "engine/render/Pictures.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/View.h"
 #include "engine/ui/RichText.h"
@@ -41,6 +42,12 @@ class UiRenderer {
 
  private:
   void AddImage(const Image& image);
+  bool AddPicture(const Image& image);
+  // Marks of a picture centred at `centre` of the node's space, `unit` node units per picture unit.
+  void AddMarks(const std::string& picture, const glm::mat4& toScreen, glm::vec2 centre, float unit,
+                const glm::vec4& tint, int depth);
+  void AddMark(const Pictures::Mark& mark, const glm::mat4& toScreen, glm::vec2 at, float unit, float grow,
+               const glm::vec4& color);
   void AddFan(const std::vector<glm::vec2>& fan, const LocalRect& rect, const glm::mat4& toScreen,
               const glm::vec4& shape, const glm::vec4& color);
   void AddText(const Text& text);

@@ -45,6 +45,17 @@ void WindowManager::Start() {
   const Canvas* canvas = node->GetComponent<Canvas>();
   const float s = canvas ? canvas->scaleFactor : 1.0f;
   joystickSize = ringWidth / 1.5f * s + knobWidth / 1.5f / 1.5f * s;
+  FitRingToTravel(knobWidth, s);
+}
+
+// The ring is drawn where the knob can go: its edge one knob radius past the travel, so a
+// knob pushed to the rim still sits inside it.
+void WindowManager::FitRingToTravel(float knobWidth, float canvasScale) {
+  Node* ring = joystick && joystick->ChildCount() > 0 ? joystick->GetChild(0) : nullptr;
+  UIRect* rect = ring ? ring->GetComponent<UIRect>() : nullptr;
+  // A ring stretched by its anchors keeps the size they give it.
+  if (!rect || rect->anchorMin != rect->anchorMax || !(canvasScale > 0.0f)) return;
+  rect->sizeDelta = glm::vec2(2.0f * joystickSize / canvasScale + knobWidth);
 }
 
 float WindowManager::SetJoystick(glm::vec2 startPos, glm::vec2 /*currentPos*/, bool show) {

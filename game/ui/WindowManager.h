@@ -55,4 +55,7 @@ class WindowManager : public Component {
   void Reflect(FieldVisitor& v) override;
   void ReflectMethods(MethodVisitor& v) override;
   static void ResetStatics();  // tests
+
+ private:
+  void FitRingToTravel(float knobWidth, float canvasScale);
 };

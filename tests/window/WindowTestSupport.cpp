@@ -17,10 +17,12 @@ void WindowTest::SetUp() {
   Application::exitCode = 0;
   Application::contentPath = PELMORA_CONTENT_DIR;
   Random::InitState(1);
-  Screen::width = 540;
-  Screen::height = 960;
+  Screen::width = screen.x;
+  Screen::height = screen.y;
   engine = std::make_unique<Engine>();
   WindowApp::Options options;
+  options.width = screen.x;
+  options.height = screen.y;
   options.fixedStep = true;
   app = std::make_unique<WindowApp>(*engine, options);
   std::string error;

@@ -10,9 +10,12 @@
 #include "engine/core/Engine.h"
 #include "engine/window/WindowApp.h"
 
-// One engine and one offscreen window per case, at the phone's 540 x 960.
+// One engine and one offscreen window per case, at the phone's 540 x 960 unless a case sets
+// `screen` before SetUp.
 class WindowTest : public ::testing::Test {
  protected:
+  glm::ivec2 screen{540, 960};
+
   void SetUp() override;
   void TearDown() override;
 

@@ -80,7 +80,7 @@ TEST_F(HouseScene, WalkingIntoAShopShowsItsOfferAndTheBoundButtonBuys) {
   UpgradeButton& power = *shop->buttons[0];
   EXPECT_EQ(power.title->text, "Hit Power");
   EXPECT_EQ(power.amountTxt->text, "$90");
-  EXPECT_EQ(power.upgradeImg->sprite, "icon_power_circle");
+  EXPECT_EQ(power.upgradeImg->sprite, "icon_fist");
   EXPECT_TRUE(power.buyBtn->Click());
   EXPECT_EQ(GameMaster::lvl_PunchPower, 2);
   EXPECT_EQ(GameMaster::money, 910);

@@ -30,6 +30,9 @@ TEST_F(WindowManagerTest, RadiusFollowsTheRingTheKnobAndTheCanvasScale) {
   windows->node->GetComponent<Canvas>()->scaleFactor = 2.0f;
   engine.Frame(1.0f / 60.0f);
   EXPECT_FLOAT_EQ(windows->joystickSize, 150.0f / 1.5f * 2.0f + 90.0f / 2.25f * 2.0f);  // 280
+  // The ring is then drawn around the knob's whole travel: 280 px plus the knob's radius.
+  const LocalRect ring = joystick->GetChild(0)->GetComponent<UIRect>()->ScreenBounds();
+  EXPECT_NEAR(ring.size.x * 0.5f, 280.0f + 90.0f * 2.0f * 0.5f, 1e-2f);
 }
 
 struct JoystickCase {
