@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/LocalRewardedVideoService.h"
 #include "engine/render/Font.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/TextFit.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Button.h"
@@ -116,7 +117,9 @@ class GamePanelsRender : public WindowTest, public ::testing::WithParamInterface
     const char* dir = std::getenv("PELMORA_SHOT_DIR");
     if (!dir) return;
     std::filesystem::create_directories(dir);
-    app->WriteScreenshot(fmt::format("{}/{}-{}x{}.png", dir, name, screen.x, screen.y));
+    std::string error;
+    const auto pixels = app->GetRenderer().Capture(*engine, screen, Time::unscaledTime);
+    EXPECT_TRUE(WritePng(fmt::format("{}/{}-{}x{}.png", dir, name, screen.x, screen.y), pixels, screen, &error)) << error;
   }
 
   // Every shown text under `panel` stays inside its own rectangle, clear of the other texts
