@@ -245,7 +245,7 @@ bool Autopilot::ChooseWorld(const glm::vec3& from) {
 // The middle of the target's trigger volume, where standing sets off what it does.
 glm::vec3 Autopilot::Destination() const {
   for (const auto& c : target->Components())
-    if (auto* volume = dynamic_cast<Collider*>(c.get()); volume && volume->isTrigger) return target->TransformPoint(volume->center);
+    if (auto* volume = dynamic_cast<Collider*>(c.get()); volume && volume->IsTrigger()) return target->TransformPoint(volume->Center());
   return target->Position();
 }
 
