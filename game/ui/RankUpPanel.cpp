@@ -35,7 +35,7 @@ void RankUpPanel::OnEnable() {
   amount = Saturating::Mul(Saturating::Add(GameMaster::rank, -1), rewardPerRank);
   if (levelTxt) levelTxt->text = std::to_string(GameMaster::rank);
   if (amountTxt) amountTxt->text = Money(amount);
-  if (rvTxt) rvTxt->text = Money(videoFactor * amount);
+  if (rvTxt) rvTxt->text = Money(Saturating::Mul(videoFactor, amount));
 }
 
 void RankUpPanel::Close() { Pay(amount); }
@@ -45,7 +45,7 @@ void RankUpPanel::ShowReward() {
   if (AdvertisementManager::_Instance) AdvertisementManager::_Instance->ShowReward("rank");
 }
 
-void RankUpPanel::GetReward() { Pay(videoFactor * amount); }
+void RankUpPanel::GetReward() { Pay(Saturating::Mul(videoFactor, amount)); }
 
 void RankUpPanel::Reflect(FieldVisitor& v) {
   v.Field("levelTxt", levelTxt);
