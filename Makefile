@@ -2,15 +2,20 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8080
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 PREFIX     ?= /usr/local
 
-.PHONY: deps build run install test test-fast test-asan bench balance fuzz clean
+.PHONY: deps web-deps build run install test test-fast test-asan bench balance fuzz web serve clean
 
 deps:
 	@scripts/install-deps
+
+web-deps:
+	@scripts/install-web-deps
 
 build: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
@@ -34,6 +39,14 @@ test-asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The game for the browser: build-web/index.html, pelmora.js, pelmora.wasm, pelmora.data.
+web: web-deps
+	@scripts/build-web $(WEB_BUILD) $(JOBS)
+
+# Serves build-web/ on 127.0.0.1 (WEB_HOST=0.0.0.0 to reach it from a phone on the network).
+serve: web
+	@scripts/serve-web $(WEB_BUILD) $(WEB_PORT)
+
 bench: build
 	@$(BUILD)/bin/pelmora_bench
 
@@ -49,4 +62,4 @@ fuzz: deps
 	@scripts/run-fuzz $(FUZZ_BUILD)/bin/nrbf_reader_fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -28,3 +28,9 @@ void Application::NotifyQuit() {
   for (auto& [id, handler] : handlers)
     if (handler) handler();
 }
+
+void Application::NotifyPause() {
+  auto handlers = quitHandlers;  // a handler may change the list while it runs
+  for (auto& [id, handler] : handlers)
+    if (handler) handler();
+}

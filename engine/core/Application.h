@@ -23,6 +23,9 @@ struct Application {
   static int AddQuitHandler(std::function<void()> handler);  // returns the id to remove it by
   static void RemoveQuitHandler(int id);
   static void NotifyQuit();  // the main loop's last act: runs every handler, then forgets them
+  // Runs every handler and keeps them: a program sent to the background (a hidden browser
+  // tab, a phone's home button) may be ended without another word.
+  static void NotifyPause();
 
  private:
   static inline std::vector<std::pair<int, std::function<void()>>> quitHandlers;

@@ -17,3 +17,8 @@ void FramePacer::WaitForFrameEnd() const {
   const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(target));
   if (Clock::now() < due) std::this_thread::sleep_until(due);
 }
+
+float FramePacer::SecondsSinceFrameStart() const {
+  if (!started) return longestFrame;
+  return std::chrono::duration<float>(Clock::now() - frameStart).count();
+}

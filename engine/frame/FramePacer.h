@@ -10,7 +10,8 @@ class FramePacer {
   void SetTargetRate(int framesPerSecond);  // 0 or less: 60
   float TargetSeconds() const { return target; }
   float BeginFrame();  // seconds since the previous frame began, clamped; 1/target at first
-  void WaitForFrameEnd() const;  // sleeps until one target frame has passed since BeginFrame
+  void WaitForFrameEnd() const;
+  float SecondsSinceFrameStart() const;  // since the last BeginFrame; a long time before the first  // sleeps until one target frame has passed since BeginFrame
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -98,9 +98,14 @@ bool AddSection(const std::string& name, Section section) {
   return true;
 }
 
-ordered_json DumpAll() {
+ordered_json DumpSections() {
   ordered_json out;
   for (const auto& [name, section] : Sections()) out[name] = section();
+  return out;
+}
+
+ordered_json DumpAll() {
+  ordered_json out = DumpSections();
   out["nodes"] = DumpScene();
   return out;
 }

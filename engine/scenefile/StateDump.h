@@ -19,6 +19,7 @@ nlohmann::json ReferencePath(const Object* target);  // how a reference is writt
 // Extra top-level sections of a state dump, filled in by whoever owns that state.
 using Section = std::function<nlohmann::ordered_json()>;
 bool AddSection(const std::string& name, Section section);
-nlohmann::ordered_json DumpAll();  // {"sections"..., "nodes": DumpScene()}
+nlohmann::ordered_json DumpSections();  // {"sections"...}: the game's state without the nodes
+nlohmann::ordered_json DumpAll();       // {"sections"..., "nodes": DumpScene()}
 
 }  // namespace StateDump

@@ -1,0 +1,22 @@
+#pragma once
+
+class AudioMixer;
+
+// The mixer's output through Web Audio: a script processor node pulls the mix from the
+// browser's audio callback (on the page's one thread, between frames). Browsers start sound
+// only inside a user gesture, so Start is called from the first touch, click or key.
+class WebAudioOutput {
+ public:
+  static constexpr int blockFrames = 1024;  // frames per pull; about 23 ms at 44.1 kHz
+
+  explicit WebAudioOutput(AudioMixer& mixer) : mixer(mixer) {}  // the mixer must outlive the output
+  bool Start();  // false when the browser has no Web Audio
+  bool IsStarted() const { return started; }
+
+  // Called by the browser's audio callback: `frames` stereo frames, interleaved.
+  static float* Pull(int frames);
+
+ private:
+  AudioMixer& mixer;
+  bool started = false;
+};

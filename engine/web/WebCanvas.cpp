@@ -1,0 +1,45 @@
+#include "engine/web/WebCanvas.h"
+
+#include <emscripten/html5.h>
+
+#include <cmath>
+
+WebCanvas::~WebCanvas() {
+  if (context > 0) emscripten_webgl_destroy_context(context);
+}
+
+bool WebCanvas::Open(std::string* error) {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = false;
+  attributes.depth = true;
+  attributes.antialias = false;  // the renderer multisamples its own image where it pays
+  attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  context = emscripten_webgl_create_context(selector, &attributes);
+  if (context <= 0) {
+    if (error) *error = "this browser offers no WebGL2";
+    return false;
+  }
+  emscripten_webgl_make_context_current(context);
+  FitToPage();
+  return true;
+}
+
+void WebCanvas::FitToPage() {
+  double cssWidth = 0.0, cssHeight = 0.0;
+  emscripten_get_element_css_size(selector, &cssWidth, &cssHeight);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const glm::ivec2 wanted{int(std::lround(cssWidth * ratio)), int(std::lround(cssHeight * ratio))};
+  if (wanted.x <= 0 || wanted.y <= 0) return;
+  if (wanted != size) emscripten_set_canvas_element_size(selector, wanted.x, wanted.y);
+  size = wanted;
+}
+
+glm::vec2 WebCanvas::PixelsPerCssPixel() const {
+  double cssWidth = 0.0, cssHeight = 0.0;
+  emscripten_get_element_css_size(selector, &cssWidth, &cssHeight);
+  if (cssWidth <= 0.0 || cssHeight <= 0.0) return glm::vec2(1.0f);
+  return {float(size.x / cssWidth), float(size.y / cssHeight)};
+}

@@ -1,0 +1,113 @@
+#include "engine/web/WebInput.h"
+
+#include <emscripten/html5.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/input/Keys.h"
+#include "engine/web/WebCanvas.h"
+
+namespace {
+
+EM_BOOL Touch(int type, const EmscriptenTouchEvent* e, void* self) { return static_cast<WebInput*>(self)->OnTouch(type, e); }
+EM_BOOL Mouse(int type, const EmscriptenMouseEvent* e, void* self) { return static_cast<WebInput*>(self)->OnMouse(type, e); }
+EM_BOOL Key(int type, const EmscriptenKeyboardEvent* e, void* self) { return static_cast<WebInput*>(self)->OnKey(type, e); }
+
+// KeyboardEvent.code ("KeyM", "Digit1", "ArrowLeft") under the input service's names: the
+// key's place on the keyboard, whatever the layout prints on it.
+std::string KeyName(const char* code) {
+  const std::string c(code);
+  if (c.size() == 4 && c.starts_with("Key")) return Keys::Letter(c[3]);
+  if (c.size() == 6 && c.starts_with("Digit")) return Keys::Letter(c[5]);
+  if (c.size() >= 2 && c.size() <= 3 && c[0] == 'F') return Keys::Function(std::atoi(c.c_str() + 1));
+  if (c.starts_with("Arrow")) return c.substr(5);
+  for (std::string_view named : {Keys::escape, Keys::space, Keys::enter, Keys::tab, Keys::backspace})
+    if (c == named) return c;
+  return {};
+}
+
+}  // namespace
+
+WebInput::~WebInput() { Detach(); }
+
+void WebInput::Attach(std::function<void()> firstGesture) {
+  onFirstGesture = std::move(firstGesture);
+  const char* target = WebCanvas::selector;
+  emscripten_set_touchstart_callback(target, this, true, Touch);
+  emscripten_set_touchmove_callback(target, this, true, Touch);
+  emscripten_set_touchend_callback(target, this, true, Touch);
+  emscripten_set_touchcancel_callback(target, this, true, Touch);
+  emscripten_set_mousedown_callback(target, this, true, Mouse);
+  emscripten_set_mousemove_callback(target, this, true, Mouse);
+  emscripten_set_mouseup_callback(target, this, true, Mouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, Key);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, Key);
+  attached = true;
+}
+
+void WebInput::Detach() {
+  if (!attached) return;
+  emscripten_html5_remove_all_event_listeners();
+  attached = false;
+}
+
+// Returning true keeps the browser from scrolling, zooming and making mouse copies of touches.
+bool WebInput::OnTouch(int type, const void* event) {
+  const auto* e = static_cast<const EmscriptenTouchEvent*>(event);
+  if (type == EMSCRIPTEN_EVENT_TOUCHSTART) Gesture();
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+      if (finger >= 0) continue;  // only the first finger steers
+      finger = t.identifier;
+      Pointer(int(PointerAction::down), t.targetX, t.targetY);
+    } else if (t.identifier == finger) {
+      const bool ends = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+      Pointer(int(ends ? PointerAction::up : PointerAction::move), t.targetX, t.targetY);
+      if (ends) finger = -1;
+    }
+  }
+  return true;
+}
+
+bool WebInput::OnMouse(int type, const void* event) {
+  const auto* e = static_cast<const EmscriptenMouseEvent*>(event);
+  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+    Pointer(int(PointerAction::move), e->targetX, e->targetY);
+    return false;
+  }
+  if (e->button != 0) return false;
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) Gesture();
+  Pointer(int(type == EMSCRIPTEN_EVENT_MOUSEDOWN ? PointerAction::down : PointerAction::up), e->targetX, e->targetY);
+  return true;
+}
+
+bool WebInput::OnKey(int type, const void* event) {
+  const auto* e = static_cast<const EmscriptenKeyboardEvent*>(event);
+  if (type == EMSCRIPTEN_EVENT_KEYDOWN) Gesture();
+  if (e->repeat) return false;
+  const std::string name = KeyName(e->code);
+  if (name.empty()) return false;
+  Input::PushKey(name, type == EMSCRIPTEN_EVENT_KEYDOWN);
+  // No page scrolling by Space or the arrows; every other key keeps its browser meaning.
+  for (std::string_view scrolls : {Keys::space, Keys::left, Keys::right, Keys::up, Keys::down})
+    if (name == scrolls) return true;
+  return false;
+}
+
+// Page coordinates (origin top-left, CSS pixels) to drawing-buffer pixels from the bottom left.
+void WebInput::Pointer(int action, double cssX, double cssY) {
+  const glm::vec2 scale = canvas.PixelsPerCssPixel();
+  const float y = float(canvas.DrawableSize().y) - float(cssY) * scale.y;
+  Input::PushPointer(static_cast<PointerAction>(action), float(cssX) * scale.x, y);
+}
+
+void WebInput::Gesture() {
+  if (!onFirstGesture) return;
+  auto first = std::move(onFirstGesture);
+  onFirstGesture = nullptr;
+  first();
+}

@@ -1,0 +1,67 @@
+// The web platform: the game in a browser page (WebGL2, html5 input, Web Audio, IndexedDB).
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/frame/Platform.h"
+#include "engine/platform/StorageService.h"
+#include "engine/scenefile/SceneManager.h"
+#include "engine/scenefile/StateDump.h"
+#include "engine/web/BrowserStorage.h"
+#include "engine/web/WebApp.h"
+#include "engine/web/WebHaptics.h"
+
+namespace {
+
+constexpr const char* dataDir = "/data";  // IDBFS, mounted by the page's pre.js
+
+WebApp* running = nullptr;  // lives as long as the page
+
+}  // namespace
+
+namespace Platform {
+
+const char* Name() { return "web"; }
+
+std::string DefaultDataDir() { return dataDir; }
+
+std::string DefaultContentDir() { return "/content"; }  // the preloaded data file
+
+bool HasDisplay() { return true; }
+
+bool RunWindow(Engine& engine, const WindowSettings& settings, int*, std::string* error) {
+  StorageService::Install(std::make_unique<BrowserStorage>(dataDir));
+  WebHaptics::Install();
+  auto* app = new WebApp(engine, settings.frames);  // never freed: the loop outlives main
+  if (!app->Open(error)) {
+    // No headless fallback here: an endless loop would freeze the page. Tell it and stop.
+    delete app;
+    EM_ASM({
+      if (Module.onStartFailed) Module.onStartFailed(UTF8ToString($0));
+    }, error ? error->c_str() : "");
+    emscripten_force_exit(1);
+  }
+  running = app;
+  app->Run();
+}
+
+}  // namespace Platform
+
+// For the page and its tests: the game state as JSON ({"scene", "frames", then the state
+// dump's sections: money, player, ...}). The text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pelmora_state() {
+  static std::string text;
+  nlohmann::ordered_json state;
+  state["scene"] = SceneManager::Get().ActiveSceneIndex();
+  state["frames"] = running ? running->Driver().FramesRun() : 0;
+  for (auto& [name, value] : StateDump::DumpSections().items()) state[name] = value;
+  text = state.dump();
+  return text.c_str();
+}
+
+// The page goes out of sight (another tab, the phone's home screen): save now.
+extern "C" EMSCRIPTEN_KEEPALIVE void pelmora_suspend() { Application::NotifyPause(); }
