@@ -1,5 +1,6 @@
 # The web build's output in build-web/: our own index.html beside pelmora.js, pelmora.wasm
-# and pelmora.data (the content folder, preloaded before main runs).
+# and pelmora.data (the content folder, preloaded before main runs, where an installed
+# game keeps it beside bin/).
 set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/app/pelmora/web)
 set(WEB_OUT_DIR ${CMAKE_BINARY_DIR})
 set_target_properties(pelmora PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${WEB_OUT_DIR})
@@ -9,11 +10,11 @@ target_link_options(pelmora PRIVATE
   -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=2
   -sMAX_WEBGL_VERSION=2
-  -sEXPORTED_FUNCTIONS=_main,_pelmora_state,_pelmora_audio_mix,_pelmora_suspend
+  -sEXPORTED_FUNCTIONS=_main,_pelmora_state,_pelmora_audio_mix,_pelmora_suspend,_pelmora_probe,_pelmora_hide
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
   -lidbfs.js
   --pre-js ${WEB_PAGE_DIR}/pre.js
-  --preload-file ${CMAKE_SOURCE_DIR}/content@/content
+  --preload-file ${CMAKE_SOURCE_DIR}/content@/share/pelmora
   --exclude-file "*.LICENSE")
 set_property(TARGET pelmora APPEND PROPERTY LINK_DEPENDS ${WEB_PAGE_DIR}/pre.js)
 # Content changes must repack the data file.

@@ -32,6 +32,7 @@ class FrameDriver {
   int FramesRun() const { return frames; }
   double GameSeconds() const { return gameSeconds; }
   double SecondsToFirstFrame() const { return firstFrameSeconds; }  // from construction; -1 before
+  float FrameMilliseconds() const { return smoothedFrameMs; }  // work per frame, smoothed
   bool OverlayVisible() const { return overlayVisible; }
   void SetOverlayVisible(bool visible) { overlayVisible = visible; }
 

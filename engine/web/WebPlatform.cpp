@@ -29,7 +29,8 @@ const char* Name() { return "web"; }
 
 std::string DefaultDataDir() { return dataDir; }
 
-std::string DefaultContentDir() { return "/content"; }  // the preloaded data file
+// The preloaded data file puts the content where an installed game keeps it: /share/pelmora.
+std::string ExecutableDir() { return "/bin"; }
 
 bool HasDisplay() { return true; }
 
@@ -51,13 +52,14 @@ bool RunWindow(Engine& engine, const WindowSettings& settings, int*, std::string
 
 }  // namespace Platform
 
-// For the page and its tests: the game state as JSON ({"scene", "frames", then the state
+// For the page and its tests: the game state as JSON ({"scene", "frames", "frameMs", then the state
 // dump's sections: money, player, ...}). The text lives until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* pelmora_state() {
   static std::string text;
   nlohmann::ordered_json state;
   state["scene"] = SceneManager::Get().ActiveSceneIndex();
   state["frames"] = running ? running->Driver().FramesRun() : 0;
+  state["frameMs"] = running ? running->Driver().FrameMilliseconds() : 0.0f;
   for (auto& [name, value] : StateDump::DumpSections().items()) state[name] = value;
   text = state.dump();
   return text.c_str();
