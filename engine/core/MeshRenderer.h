@@ -12,6 +12,7 @@ class MeshRenderer : public Component {
   Ref<Material> material;        // wins over `color` when set
   glm::vec4 color{1.0f};
   bool castShadow = false;       // a soft blob under the object
+  bool seeThrough = false;       // a faint silhouette shows where something else hides it
 
   glm::vec4 EffectiveColor() const { return material ? material->color : color; }
 
@@ -20,5 +21,6 @@ class MeshRenderer : public Component {
     v.Field("material", material);
     v.Field("color", color);
     v.Field("castShadow", castShadow);
+    v.Field("seeThrough", seeThrough);
   }
 };

@@ -4,6 +4,7 @@ void DrawList::Clear() {
   for (auto& [name, batch] : batches) {
     batch.opaque.clear();
     batch.transparent.clear();
+    batch.silhouettes.clear();
   }
   water.clear();
   grounds.clear();

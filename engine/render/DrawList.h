@@ -16,6 +16,7 @@ struct DrawList {
   struct Batch {
     std::vector<Instance> opaque;
     std::vector<Instance> transparent;
+    std::vector<Instance> silhouettes;  // see-through renderers again, in the silhouette's colour
   };
   struct Water {
     glm::mat4 model{1.0f};

@@ -19,6 +19,7 @@ const glm::vec4 shadowTint{0.06f, 0.1f, 0.18f, 0.42f};
 // Blobs slide a little toward the camera's lower right, so the camera (looking down from
 // behind) sees them beside the object rather than hidden under it.
 const glm::vec3 shadowSlide{0.25f, 0.0f, -0.4f};
+const glm::vec3 silhouetteTint{0.95f, 0.95f, 1.0f};
 
 glm::vec3 BoundsHalfSize(const glm::mat4& world, const glm::vec3& half) {
   const glm::mat3 m(world);
@@ -96,6 +97,7 @@ void SceneCollector::AddRenderer(const MeshRenderer& renderer, const glm::mat4& 
   if (color.a <= 0.0f || !frustum->SphereVisible(centre, radius)) return;
   DrawList::Batch& batch = list->batches[DetailFor(mesh, info, centre, radius)];
   (color.a >= opaqueAlpha ? batch.opaque : batch.transparent).push_back({world, color});
+  if (renderer.seeThrough) batch.silhouettes.push_back({world, glm::vec4(glm::mix(glm::vec3(color), silhouetteTint, 0.2f), 0.75f)});
 }
 
 const std::string& SceneCollector::DetailFor(const std::string& mesh, const MeshInfo& info, const glm::vec3& centre,

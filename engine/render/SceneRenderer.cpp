@@ -47,8 +47,22 @@ void SceneRenderer::Draw(Engine& engine, const View& view, float seconds, DrawSt
   glDepthMask(GL_FALSE);
   DrawShadows(view, stats);
   DrawBatches(view, true, stats);
+  DrawSilhouettes(view, stats);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+// Only where something nearer hides them: a carrier stays in sight behind its own load.
+void SceneRenderer::DrawSilhouettes(const View& view, DrawStats& stats) {
+  glDepthFunc(GL_GREATER);
+  lit.Use();
+  SetLight(lit, view);
+  for (auto& [name, batch] : list.batches) {
+    if (batch.silhouettes.empty()) continue;
+    const size_t triangles = Mesh(name).Draw(batch.silhouettes.data(), batch.silhouettes.size());
+    stats.Add(batch.silhouettes.size(), triangles);
+  }
+  glDepthFunc(GL_LEQUAL);
 }
 
 void SceneRenderer::SetLight(const GlShader& shader, const View& view) const {

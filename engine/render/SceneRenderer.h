@@ -28,6 +28,7 @@ class SceneRenderer {
   static void SortFarToNear(std::vector<Instance>& instances, const glm::vec3& eye);
   void DrawBatches(const View& view, bool transparent, DrawStats& stats);
   void DrawShadows(const View& view, DrawStats& stats);
+  void DrawSilhouettes(const View& view, DrawStats& stats);
   void DrawWater(const View& view, float seconds, DrawStats& stats);
 
   GlShader lit, shadow, water;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
 #include "engine/core/Time.h"
 #include "engine/platform/LocalRewardedVideoService.h"
 #include "engine/render/Font.h"
@@ -20,7 +21,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/VideoCard.h"
+#include "game/harvest/Collectibles.h"
 #include "game/harvest/PowerUpManager.h"
+#include "game/player/Grid3D.h"
+#include "game/player/PlayerMovement.h"
+#include "game/buildings/MasterHouse.h"
 #include "game/buildings/ThemeManager.h"
 #include "game/player/CameraScript.h"
 #include "game/services/AdvertisementManager.h"
@@ -136,6 +141,9 @@ class GamePanelsRender : public WindowTest, public ::testing::WithParamInterface
     }
     ASSERT_FALSE(texts.empty()) << panel->Path();
     const float slack = 1.5f * float(screen.x) / 540.0f;
+    const Box onScreen{glm::vec2(0.0f), glm::vec2(screen)};
+    for (const Button* b : buttons)
+      EXPECT_TRUE(ScreenBox(*b->node->GetComponent<UIRect>()).Inside(onScreen, slack)) << b->node->Path() << " leaves the screen";
     for (size_t i = 0; i < texts.size(); ++i) {
       const Box ink = Ink(font, *texts[i]);
       if (ink.Empty()) continue;
@@ -202,8 +210,11 @@ TEST_P(GamePanelsRender, TheRankUpAndMasterPanelsFitTheirTexts) {
   Shot("rank-up-panel");
   ExpectTextsFit(Windows().rankUpPanel->node);
   Windows().rankUpPanel->Close();
-  Windows().ShowMasterPanel();
-  Seconds(1.0f);
+  // Walking into the first master house: its panel and its fixed view of the master.
+  Collider* body = GameController::_instance->mainPlayer->GetComponent<Collider>();
+  ASSERT_NE(body, nullptr);
+  engine->FindObjectOfType<MasterHouse>()->OnTriggerEnter(*body);
+  Seconds(3.0f);
   Shot("master-panel");
   ExpectTextsFit(Windows().masterPanel->node);
 }
@@ -247,3 +258,55 @@ INSTANTIATE_TEST_SUITE_P(PhoneSizes, GamePanelsRender,
                          [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
 
 }  // namespace
+
+// The carried stack at the phone's size, seen from the game's own camera.
+class CarriedStackRender : public GamePanelsRender {
+ protected:
+  void Carry(int count) {
+    PlayerMovement& player = *GameController::_instance->mainPlayer->GetComponent<PlayerMovement>();
+    for (int i = 0; i < count; ++i) {
+      Node* corn = GameController::_instance->CreateCorn(i % 4);
+      corn->SetPosition(player.node->Position());
+      player.CollectCorn(corn->GetComponent<Collectibles>(), true);
+    }
+    Seconds(3.0f);  // every piece has glided into its slot
+  }
+  // Pixels that change when the stack is switched off.
+  int StackPixels() {
+    const auto shown = Render();
+    Node* stack = GameController::_instance->mainPlayer->GetComponent<PlayerMovement>()->box->node;
+    stack->SetActive(false);
+    const auto hidden = Render();
+    stack->SetActive(true);
+    int changed = 0;
+    for (size_t i = 0; i + 3 < shown.size(); i += 4)
+      changed += std::abs(int(shown[i]) - int(hidden[i])) + std::abs(int(shown[i + 1]) - int(hidden[i + 1])) > 40;
+    return changed;
+  }
+};
+
+TEST_P(CarriedStackRender, ABiggerStackLooksBiggerAndTheFarmerStaysInSight) {
+  Carry(200);
+  const int two = StackPixels();
+  Carry(100);
+  Shot("stack-300");
+  const int three = StackPixels();
+  Carry(700);
+  Shot("stack-1000");
+  const int thousand = StackPixels();
+  EXPECT_GT(three, two * 11 / 10);
+  EXPECT_GT(thousand, three * 13 / 10);
+  // The farmer's red shirt is in sight, under the tallest stack too.
+  Node* player = GameController::_instance->mainPlayer.Get();
+  const auto withStack = Render();
+  player->SetActive(false);
+  const auto without = Render();
+  player->SetActive(true);
+  int farmer = 0;
+  for (size_t i = 0; i + 3 < withStack.size(); i += 4)
+    farmer += withStack[i] > 150 && withStack[i + 1] < 80 && without[i + 1] >= 80;
+  EXPECT_GT(farmer, 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, CarriedStackRender, ::testing::Values(glm::ivec2(540, 960)),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
