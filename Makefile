@@ -6,6 +6,7 @@ WEB_BUILD  ?= build-web
 WEB_PORT   ?= 8080
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= nrbf_reader_fuzz scene_loader_fuzz input_script_fuzz
 CMAKE_FLAGS ?=
 PREFIX     ?= /usr/local
 
@@ -58,8 +59,8 @@ balance: build
 
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_FUZZ=ON -DPELMORA_WINDOW=OFF -DPELMORA_BENCH=OFF >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target nrbf_reader_fuzz
-	@scripts/run-fuzz $(FUZZ_BUILD)/bin/nrbf_reader_fuzz $(FUZZ_SECONDS)
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@for target in $(FUZZ_TARGETS); do scripts/run-fuzz $(FUZZ_BUILD)/bin/$$target $(FUZZ_SECONDS) || exit 1; done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -57,6 +57,14 @@ void Animator::Reflect(FieldVisitor& v) {
 
 void Animator::Awake() { EnsureController(); }
 
+// An animator from a scene file without a working controller would play nothing all game.
+std::optional<Component::SceneDataProblem> Animator::CheckSceneData() {
+  if (controller.empty()) return SceneDataProblem{"controller", "an animator needs a controller"};
+  std::string error;
+  if (!AnimatorController::Load(controller, error)) return SceneDataProblem{"controller", error};
+  return std::nullopt;
+}
+
 void Animator::OnEnable() {
   if (auto* system = AnimationSystem::Get()) system->Add(*this);
 }

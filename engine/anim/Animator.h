@@ -63,6 +63,7 @@ class Animator : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Reflect(FieldVisitor& v) override;
+  std::optional<SceneDataProblem> CheckSceneData() override;  // the controller must load
 
  private:
   struct LayerPlayback {

@@ -1,11 +1,12 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 
 #include "engine/platform/ContentFolder.h"
+#include "engine/scenefile/JsonValues.h"
 
 using nlohmann::json;
 
@@ -24,7 +25,9 @@ const json& Member(const json& object, const char* key) {
 
 float ReadNumber(const json& value, const char* key) {
   if (!value.is_number()) throw ParseError(std::string("'") + key + "' must be a number");
-  return value.get<float>();
+  const float number = value.get<float>();
+  if (!std::isfinite(number)) throw ParseError(std::string("'") + key + "' is out of range");
+  return number;
 }
 
 std::string ReadString(const json& value, const char* key) {
@@ -36,7 +39,7 @@ glm::vec3 ReadVec3(const json& value) {
   if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
       !value[2].is_number())
     throw ParseError("'value' must be an array of 3 numbers");
-  return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+  return {ReadNumber(value[0], "value"), ReadNumber(value[1], "value"), ReadNumber(value[2], "value")};
 }
 
 void CheckKeys(const json& object, std::initializer_list<const char*> known, const std::string& what) {
@@ -200,6 +203,9 @@ class ControllerReader {
   AnimatorController& controller;
 };
 
+constexpr size_t maxFileBytes = 16u << 20;
+constexpr size_t maxInlineKept = 512;
+
 }  // namespace
 
 int AnimatorLayer::FindState(const std::string& stateName) const {
@@ -223,12 +229,16 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const jso
   } catch (const ParseError& e) {
     error = source + ": " + (reader.place.empty() ? "" : reader.place + ": ") + e.what();
     return nullptr;
+  } catch (const json::exception& e) {
+    error = source + ": " + (reader.place.empty() ? "" : reader.place + ": ") + e.what();
+    return nullptr;
   }
   return controller;
 }
 
 // Controllers never change while the program runs, so each file or inline text is read once
-// and every animator that names it shares the result.
+// and every animator that names it shares the result. A program that makes up ever new
+// inline texts (a fuzzer) stops adding them after a few hundred.
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& reference, std::string& error) {
   static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
   const auto first = reference.find_first_not_of(" \t\r\n");
@@ -236,22 +246,25 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
   const std::string key = isInline ? reference : ContentFolder::Current() + "/" + reference;
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   const std::string source = isInline ? "inline animator controller" : key;
-  json data;
-  if (isInline) {
-    data = json::parse(reference, nullptr, false);
-  } else {
-    std::ifstream in(key);
-    if (!in) {
-      error = key + ": cannot open the animator controller";
+  std::string text = reference;
+  if (!isInline) {
+    std::string why;
+    auto file = JsonValues::ReadText(key, maxFileBytes, why);
+    if (!file) {
+      error = key + ": cannot open the animator controller (" + why + ")";
       return nullptr;
     }
-    data = json::parse(in, nullptr, false);
+    text = std::move(*file);
   }
-  if (data.is_discarded()) {
-    error = source + ": not valid JSON";
+  json data;
+  try {
+    data = JsonValues::Parse(text);
+  } catch (const JsonValues::ParseFailure& e) {
+    error = source + ": " + e.what();
     return nullptr;
   }
   auto controller = FromJson(data, source, error);
-  if (controller) cache[key] = controller;
+  static size_t inlineCount = 0;
+  if (controller && (!isInline || inlineCount++ < maxInlineKept)) cache[key] = controller;
   return controller;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -52,6 +53,13 @@ class Component : public Object {
   virtual void OnCollisionEnter(Collision&) {}
 
   virtual void Reflect(FieldVisitor&) {}          // scene-data fields, one line each
+  // What is wrong with the fields a scene file gave, beyond their types (a file they name
+  // that cannot be read); the loader refuses the scene with it. Checked once all are read.
+  struct SceneDataProblem {
+    std::string field;
+    std::string what;
+  };
+  virtual std::optional<SceneDataProblem> CheckSceneData() { return std::nullopt; }
   virtual void ReflectMethods(MethodVisitor&) {}  // operations callable by name
   virtual const char* TypeName() const = 0;
   virtual std::unique_ptr<Component> CloneComponent() const = 0;

@@ -2,14 +2,20 @@
 
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/scenefile/JsonValues.h"
 
 using nlohmann::json;
 
 namespace {
+
+// A line is one flat object; the bound only keeps a hostile line from nesting without end.
+constexpr int maxLineNesting = 16;
+
+constexpr size_t maxScriptBytes = 256u << 20;
 
 // What the lines before this one have established.
 struct ScriptState {
@@ -64,7 +70,8 @@ std::optional<std::string> ReadPosition(const json& object, const std::string& a
   if (hasX != hasY) return std::string("\"x\" and \"y\" come together");
   for (const char* axis : {"x", "y"}) {
     const json& v = object[axis];
-    if (!v.is_number() || !std::isfinite(v.get<double>())) return "\"" + std::string(axis) + "\" must be a number";
+    if (!v.is_number() || !(std::abs(v.get<double>()) <= std::numeric_limits<float>::max()))
+      return "\"" + std::string(axis) + "\" must be a number";
   }
   event.hasPosition = true;
   event.position = {object["x"].get<float>(), object["y"].get<float>()};
@@ -93,8 +100,12 @@ std::optional<std::string> ReadPointer(const json& object, ScriptState& state, i
 }
 
 std::optional<std::string> ParseLine(std::string_view text, ScriptState& state, int line, ScriptedInput& out) {
-  const json object = json::parse(text, nullptr, false);
-  if (object.is_discarded()) return std::string("not valid JSON");
+  json object;
+  try {
+    object = JsonValues::Parse(text, maxLineNesting);
+  } catch (const JsonValues::ParseFailure&) {
+    return std::string("not valid JSON");
+  }
   if (!object.is_object()) return std::string("expected one JSON object");
   if (auto error = CheckKeys(object)) return error;
   if (auto error = ReadFrame(object, state, line, out.frame)) return error;
@@ -131,9 +142,8 @@ std::optional<std::string> InputScript::Parse(std::string_view text, const std::
 }
 
 std::optional<std::string> InputScript::ParseFile(const std::string& path, std::vector<ScriptedInput>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return path + ": cannot open the input script";
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path, out);
+  std::string why;
+  auto text = JsonValues::ReadText(path, maxScriptBytes, why);
+  if (!text) return path + ": cannot open the input script (" + why + ")";
+  return Parse(*text, path, out);
 }

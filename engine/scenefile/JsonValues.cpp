@@ -3,10 +3,108 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "engine/platform/FileStore.h"
+
 namespace JsonValues {
+
+namespace {
+
+using Event = nlohmann::json::parse_event_t;
+
+struct TooDeep {};
+
+// Follows the parser through the containers it is in, so a failure can say where it was.
+class PathTracker {
+ public:
+  explicit PathTracker(int bound) : maxDepth(bound) {}
+
+  bool operator()(int, Event event, nlohmann::json& parsed) {
+    switch (event) {
+      case Event::object_start:
+      case Event::array_start:
+        if (static_cast<int>(frames.size()) >= maxDepth) throw TooDeep{};
+        frames.push_back({event == Event::array_start, 0, {}});
+        break;
+      case Event::key:
+        frames.back().key = parsed.get<std::string>();
+        break;
+      case Event::object_end:
+      case Event::array_end:
+        frames.pop_back();
+        Advance();
+        break;
+      case Event::value:
+        Advance();
+        break;
+    }
+    return true;
+  }
+
+  // "nodes[3].components[0].speed", the middle left out of very deep places.
+  std::string Path() const {
+    std::string path;
+    for (size_t i = 0; i < frames.size(); ++i) {
+      if (frames.size() > 12 && i == 4) path += "...";
+      if (frames.size() > 12 && i >= 4 && i + 6 < frames.size()) continue;
+      const Frame& f = frames[i];
+      if (f.array) path += "[" + std::to_string(f.index) + "]";
+      else if (!f.key.empty()) path += (path.empty() ? "" : ".") + f.key;
+    }
+    return path;
+  }
+
+ private:
+  struct Frame {
+    bool array;
+    size_t index;
+    std::string key;
+  };
+  // A value ended: the next element of an array, or no key yet in an object.
+  void Advance() {
+    if (frames.empty()) return;
+    if (frames.back().array) ++frames.back().index;
+    else frames.back().key.clear();
+  }
+  std::vector<Frame> frames;
+  int maxDepth;
+};
+
+// nlohmann's messages begin with "[json.exception.parse_error.101] ".
+std::string Reason(const nlohmann::json::exception& e) {
+  const std::string what = e.what();
+  const size_t end = what.find("] ");
+  return end == std::string::npos ? what : what.substr(end + 2);
+}
+
+}  // namespace
+
+nlohmann::json Parse(std::string_view text, int maxDepth) {
+  PathTracker tracker(maxDepth);
+  auto where = [&] {
+    const std::string path = tracker.Path();
+    return path.empty() ? std::string() : "at " + path + ": ";
+  };
+  try {
+    return nlohmann::json::parse(text.begin(), text.end(), std::ref(tracker));
+  } catch (const TooDeep&) {
+    throw ParseFailure(where() + "nesting deeper than " + std::to_string(maxDepth) + " levels");
+  } catch (const nlohmann::json::parse_error& e) {
+    throw ParseFailure(where() + "not valid JSON: " + Reason(e));
+  } catch (const nlohmann::json::exception& e) {
+    throw ParseFailure(where() + Reason(e));
+  }
+}
+
+std::optional<std::string> ReadText(const std::string& path, size_t maxBytes, std::string& why) {
+  auto bytes = FileStore::ReadAll(path, maxBytes, &why);
+  if (why.rfind(path + ": ", 0) == 0) why.erase(0, path.size() + 2);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
 
 int ToInt(const nlohmann::json& j) {
   if (j.is_number_integer()) {
@@ -24,7 +122,9 @@ int ToInt(const nlohmann::json& j) {
 
 float ToFloat(const nlohmann::json& j) {
   if (!j.is_number()) throw TypeError("expected a number");
-  return j.get<float>();
+  const double d = j.get<double>();
+  if (!(std::abs(d) <= std::numeric_limits<float>::max())) throw TypeError("number out of range");
+  return static_cast<float>(d);
 }
 
 bool ToBool(const nlohmann::json& j) {

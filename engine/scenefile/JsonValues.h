@@ -1,6 +1,9 @@
 #pragma once
+#include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
@@ -13,8 +16,25 @@ struct TypeError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Why a text is not one JSON value we accept: the parser's reason, or a number past the
+// range of a double, or nesting deeper than the bound, with where it happened when that is
+// inside a value ("at nodes[3].components[0].speed: number overflow parsing '1e999'").
+struct ParseFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Our files nest well under 64 levels. The bound keeps every recursive walk over a parsed
+// value (copies, comparisons, dumps) far from the end of the stack.
+constexpr int maxNesting = 128;
+
+nlohmann::json Parse(std::string_view text, int maxDepth = maxNesting);  // throws ParseFailure
+
+// A text file (content, scripts): regular files only, so a FIFO or a device never blocks.
+// Nothing, with the reason alone in `why` ("No such file or directory"), when it cannot be read.
+std::optional<std::string> ReadText(const std::string& path, size_t maxBytes, std::string& why);
+
 int ToInt(const nlohmann::json& j);
-float ToFloat(const nlohmann::json& j);
+float ToFloat(const nlohmann::json& j);  // finite floats only
 bool ToBool(const nlohmann::json& j);
 std::string ToString(const nlohmann::json& j);
 glm::vec2 ToVec2(const nlohmann::json& j);

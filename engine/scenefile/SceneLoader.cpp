@@ -1,6 +1,6 @@
 #include "engine/scenefile/SceneLoader.h"
 
-#include <fstream>
+#include <list>
 #include <set>
 #include <stdexcept>
 
@@ -15,6 +15,31 @@ namespace {
 struct SceneError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+constexpr size_t maxFileBytes = 64u << 20;
+
+// Deeper trees are refused by name before any recursive walk over them (cloning, world
+// transforms, destruction) can run out of stack. Our scenes nest about 8 levels.
+constexpr int maxNodeDepth = 64;
+
+int DepthOf(const Node& node) {
+  int depth = 0;
+  for (const Node* n = node.GetParent(); n; n = n->GetParent()) ++depth;
+  return depth;
+}
+
+// Levels below `node`, counted without recursion.
+int HeightOf(const Node& node) {
+  int height = 0;
+  std::vector<std::pair<const Node*, int>> open{{&node, 0}};
+  while (!open.empty()) {
+    auto [n, level] = open.back();
+    open.pop_back();
+    height = std::max(height, level);
+    for (int i = 0; i < n->ChildCount(); ++i) open.push_back({n->GetChild(i), level + 1});
+  }
+  return height;
+}
 
 // Where in the file we are, for messages.
 struct Context {
@@ -103,6 +128,8 @@ class ReadVisitor final : public FieldVisitor {
       parse(*value);
     } catch (const JsonValues::TypeError& e) {
       throw SceneError(ctx.Describe(FieldName(n), e.what()));
+    } catch (const json::exception& e) {
+      throw SceneError(ctx.Describe(FieldName(n), e.what()));
     }
   }
 
@@ -124,6 +151,7 @@ class Builder {
 
  private:
   void BuildNode(const json& def, Node& parent, const std::string& pathPrefix);
+  Node* Instance(const json& instance, Node& parent);
   void ApplyNodeFields(const json& def, Node& node);
   void BuildComponent(const json& def, Node& node);
   void ApplyOverrides(const json& overrides, Node& instance);
@@ -159,19 +187,20 @@ void Builder::BuildNodes(const json& list, Node& parent, const std::string& path
   for (const auto& def : list) BuildNode(def, parent, pathPrefix);
 }
 
+// The scene's and the templates' roots are not counted.
 void Builder::BuildNode(const json& def, Node& parent, const std::string& pathPrefix) {
   if (!def.is_object()) throw SceneError(ctx.Describe("", "a node must be an object"));
-  const std::string name = def.value("name", def.contains("instance") ? "" : "Node");
+  const auto nameIt = def.find("name");
+  const bool named = nameIt != def.end() && nameIt->is_string();
+  const std::string name = named ? nameIt->get<std::string>() : def.contains("instance") ? "" : "Node";
   ctx.nodePath = JoinPath(pathPrefix, name);
   ctx.component.clear();
+  if (DepthOf(parent) >= maxNodeDepth)
+    throw SceneError(ctx.Describe("children", "nodes nest deeper than " + std::to_string(maxNodeDepth) + " levels"));
   Node* node = nullptr;
   if (auto it = def.find("instance"); it != def.end()) {
-    const std::string path = it->is_string() ? it->get<std::string>() : "";
-    Node* tpl = path.size() > 1 && path[0] == '@' ? engine.FindTemplate(path.substr(1)) : nullptr;
-    if (!tpl) throw SceneError(ctx.Describe("instance", "no template '" + path + "'"));
-    ResolveWhatExists();
-    node = engine.Instantiate(*tpl, &parent);
-    if (name.empty()) ctx.nodePath = JoinPath(pathPrefix, tpl->name);
+    node = Instance(*it, parent);
+    if (name.empty()) ctx.nodePath = JoinPath(pathPrefix, node->name);
   } else {
     node = engine.CreateNode(name, &parent);
   }
@@ -184,6 +213,17 @@ void Builder::BuildNode(const json& def, Node& parent, const std::string& pathPr
   }
   ctx.component.clear();
   if (auto it = def.find("children"); it != def.end()) BuildNodes(*it, *node, here);
+}
+
+Node* Builder::Instance(const json& instance, Node& parent) {
+  const std::string path = instance.is_string() ? instance.get<std::string>() : "";
+  Node* tpl = path.size() > 1 && path[0] == '@' ? engine.FindTemplate(path.substr(1)) : nullptr;
+  if (!tpl) throw SceneError(ctx.Describe("instance", "no template '" + path + "'"));
+  if (DepthOf(parent) + HeightOf(*tpl) >= maxNodeDepth)
+    throw SceneError(ctx.Describe("instance", "'" + path + "' here nests nodes deeper than " +
+                                                   std::to_string(maxNodeDepth) + " levels"));
+  ResolveWhatExists();
+  return engine.Instantiate(*tpl, &parent);
 }
 
 void Builder::ApplyNodeFields(const json& def, Node& node) {
@@ -200,6 +240,8 @@ void Builder::ApplyNodeFields(const json& def, Node& node) {
       else if (key == "scale") node.SetLocalScale(JsonValues::ToVec3(value));
     }
   } catch (const JsonValues::TypeError& e) {
+    throw SceneError(ctx.Describe("", e.what()));
+  } catch (const json::exception& e) {
     throw SceneError(ctx.Describe("", e.what()));
   }
 }
@@ -250,6 +292,7 @@ void Builder::ReadFields(const json& def, Component& component) {
     }
     if (!reader.consumed.count(key)) throw SceneError(ctx.Describe(key, "unknown field"));
   }
+  if (auto problem = c->CheckSceneData()) throw SceneError(ctx.Describe(problem->field, problem->what));
 }
 
 Object* Builder::ResolvePath(const PendingReference& ref) {
@@ -305,23 +348,31 @@ void Builder::Adopt(Node& staging, Node& into) {
 
 namespace {
 
+// Parts point into the scene given and into `owned`, which keeps included files: a deep
+// value is never copied.
 struct ScenePart {
-  json data;
+  const json* data;
   std::string source;
 };
 
-json ReadJsonFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw SceneError(path + ": cannot open the scene file");
+json ParseText(std::string_view text, const std::string& source) {
   try {
-    return json::parse(in);
-  } catch (const json::parse_error& e) {
-    throw SceneError(path + ": not valid JSON: " + e.what());
+    return JsonValues::Parse(text);
+  } catch (const JsonValues::ParseFailure& e) {
+    throw SceneError(source + ": " + e.what());
   }
 }
 
+json ReadJsonFile(const std::string& path) {
+  std::string why;
+  auto text = JsonValues::ReadText(path, maxFileBytes, why);
+  if (!text) throw SceneError(path + ": cannot open the scene file (" + why + ")");
+  return ParseText(*text, path);
+}
+
 // Included files come before the file that includes them, each once.
-void CollectParts(const json& scene, const std::string& source, std::vector<ScenePart>& parts, int depth) {
+void CollectParts(const json& scene, const std::string& source, std::vector<ScenePart>& parts,
+                  std::list<json>& owned, int depth) {
   if (!scene.is_object()) throw SceneError(source + ": a scene file must hold one JSON object");
   for (const auto& [key, value] : scene.items())
     if (key != "materials" && key != "templates" && key != "nodes" && key != "name" && key != "include")
@@ -333,10 +384,19 @@ void CollectParts(const json& scene, const std::string& source, std::vector<Scen
     for (const auto& name : *it) {
       if (!name.is_string()) throw SceneError(source + ": 'include' must be an array of file names");
       const std::string path = dir + name.get<std::string>();
-      CollectParts(ReadJsonFile(path), path, parts, depth + 1);
+      owned.push_back(ReadJsonFile(path));
+      CollectParts(owned.back(), path, parts, owned, depth + 1);
     }
   }
-  parts.push_back({scene, source});
+  parts.push_back({&scene, source});
+}
+
+// Leaves nothing half-built behind.
+std::string Abandon(Engine& engine, const std::string& message) {
+  Node& staging = engine.StagingRoot();
+  for (int i = 0; i < staging.ChildCount(); ++i) engine.Destroy(staging.GetChild(i));
+  engine.UnloadScene();
+  return message;
 }
 
 }  // namespace
@@ -345,30 +405,29 @@ std::optional<std::string> SceneLoader::LoadJson(const json& scene, const std::s
   Engine& engine = *Engine::Current();
   try {
     std::vector<ScenePart> parts;
-    CollectParts(scene, sourceName, parts, 0);
+    std::list<json> owned;
+    CollectParts(scene, sourceName, parts, owned, 0);
     Builder builder(engine, sourceName);
     for (const auto& part : parts) {
       builder.SetFile(part.source);
-      if (part.data.contains("materials")) builder.LoadMaterials(part.data["materials"]);
+      if (auto it = part.data->find("materials"); it != part.data->end()) builder.LoadMaterials(*it);
     }
     // Templates are complete before any instance of them is cloned.
     for (const auto& part : parts) {
       builder.SetFile(part.source);
-      if (part.data.contains("templates")) builder.BuildNodes(part.data["templates"], engine.TemplateRoot(), "@");
+      if (auto it = part.data->find("templates"); it != part.data->end()) builder.BuildNodes(*it, engine.TemplateRoot(), "@");
       builder.ResolveReferences();
     }
     for (const auto& part : parts) {
       builder.SetFile(part.source);
-      if (part.data.contains("nodes")) builder.BuildNodes(part.data["nodes"], engine.StagingRoot(), "");
+      if (auto it = part.data->find("nodes"); it != part.data->end()) builder.BuildNodes(*it, engine.StagingRoot(), "");
     }
     builder.ResolveReferences();
     builder.Adopt(engine.StagingRoot(), engine.SceneRoot());
   } catch (const SceneError& e) {
-    // Leave nothing half-built behind.
-    Node& staging = engine.StagingRoot();
-    for (int i = 0; i < staging.ChildCount(); ++i) engine.Destroy(staging.GetChild(i));
-    engine.UnloadScene();
-    return std::string(e.what());
+    return Abandon(engine, e.what());
+  } catch (const json::exception& e) {  // every read names its place; this is the last net
+    return Abandon(engine, sourceName + ": " + e.what());
   }
   return std::nullopt;
 }
@@ -381,4 +440,14 @@ std::optional<std::string> SceneLoader::LoadFile(const std::string& path) {
     return std::string(e.what());
   }
   return LoadJson(scene, path);
+}
+
+std::optional<std::string> SceneLoader::LoadText(std::string_view text, const std::string& sourceName) {
+  json scene;
+  try {
+    scene = ParseText(text, sourceName);
+  } catch (const SceneError& e) {
+    return std::string(e.what());
+  }
+  return LoadJson(scene, sourceName);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,10 @@
 class SceneLoader {
  public:
   // nullopt on success, else one message naming the file, node path, component and field.
+  // Every fault of a file is one such message: JSON that does not parse, a number out of
+  // range, nesting past a fixed bound, a value of the wrong type, a reference or an animator
+  // controller that does not resolve. Only regular files are read.
   static std::optional<std::string> LoadFile(const std::string& path);
+  static std::optional<std::string> LoadText(std::string_view text, const std::string& sourceName);
   static std::optional<std::string> LoadJson(const nlohmann::json& scene, const std::string& sourceName);
 };

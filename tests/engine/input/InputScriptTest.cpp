@@ -65,6 +65,7 @@ struct BadScript {
 };
 
 TEST(InputScriptErrors, MalformedLinesAreReportedWithTheirLineNumber) {
+  const std::string deepLine = "{\"frame\": 1, \"pointer\": " + std::string(50000, '[') + "}";
   const BadScript cases[] = {
       {"{\"frame\": 1, \"key\": \"M\"}\nnot json", "s.jsonl:2: not valid JSON"},
       {"# comment\n\n{\"frame\": 1, \"key\": \"M\"", "s.jsonl:3: not valid JSON"},
@@ -90,6 +91,9 @@ TEST(InputScriptErrors, MalformedLinesAreReportedWithTheirLineNumber) {
       {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1, \"y\": 1}\n{\"frame\": 2, \"pointer\": \"down\", \"x\": 1, \"y\": 1}",
        "s.jsonl:2: pointer \"down\" while it is already down (pressed on line 1)"},
       {"{\"frame\": 1, \"key\": \"M\", \"repeat\": 2}", "s.jsonl:1: unknown field \"repeat\""},
+      {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1e300, \"y\": 4}", "s.jsonl:1: \"x\" must be a number"},
+      {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1e999, \"y\": 4}", "s.jsonl:1: not valid JSON"},
+      {deepLine.c_str(), "s.jsonl:1: not valid JSON"},
   };
   for (const BadScript& c : cases) {
     std::vector<ScriptedInput> events;
@@ -105,7 +109,7 @@ TEST(InputScriptErrors, AMissingFileIsNamedAndNothingPlays) {
   Engine engine;
   const auto error = Input::LoadScript("/nonexistent/moves.jsonl");
   ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(*error, "/nonexistent/moves.jsonl: cannot open the input script");
+  EXPECT_EQ(*error, "/nonexistent/moves.jsonl: cannot open the input script (No such file or directory)");
 }
 
 }  // namespace

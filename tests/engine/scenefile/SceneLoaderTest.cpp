@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -189,6 +190,105 @@ TEST(SceneLoader, IncludedFilesAddTheirTemplatesAndNodes) {
   const auto error = SceneLoader::LoadFile((dir / "bad.json").string());
   ASSERT_TRUE(error);
   EXPECT_NE(error->find("parts/missing.json: cannot open the scene file"), std::string::npos) << *error;
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Faults found only while reading the text: each is one message naming the file and the
+// place, and nothing of the scene is built.
+class BrokenTextTest : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenTextTest, NamesTheFileAndThePlace) {
+  Engine engine;
+  const auto error = SceneLoader::LoadText(GetParam().scene, "broken.json");
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(*error, GetParam().message);
+  EXPECT_EQ(engine.SceneRoot().ChildCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, BrokenTextTest,
+    ::testing::Values(
+        BrokenCase{R"({"nodes": [{"name": "A", "components": [{"type": "MeshRenderer", "size": 1e999}]}]})",
+                   "broken.json: at nodes[0].components[0].size: number overflow parsing '1e999'"},
+        BrokenCase{R"({"nodes": [{"name": "A", "position": [1, 2, 1e39]}]})",
+                   "broken.json: node 'A': number out of range"},
+        BrokenCase{R"({"nodes": [{"name": 5}]})", "broken.json: node 'Node': expected a string"},
+        BrokenCase{R"({"nodes": [{"name": "A", "components": [{"type": "Recorder", "label": ["x"]}]}]})",
+                   "broken.json: node 'A', component 'Recorder', field 'label': expected a string"},
+        BrokenCase{R"({"nodes": [{"name": "A",)",
+                   "broken.json: at nodes[0]: not valid JSON: parse error at line 1, column 25: syntax error while "
+                   "parsing object key - unexpected end of input; expected string literal"},
+        BrokenCase{R"({"nodes": [{"name": "A", "components": [{"type": "Animator"}]}]})",
+                   "broken.json: node 'A', component 'Animator', field 'controller': an animator needs a controller"},
+        BrokenCase{R"({"nodes": [{"name": "A", "components": [{"type": "Animator", "controller": "{\"layers\": 3}"}]}]})",
+                   "broken.json: node 'A', component 'Animator', field 'controller': inline animator controller: "
+                   "'layers' must be a non-empty array"}));
+
+TEST(SceneLoader, AnAnimatorWhoseControllerFileIsMissingFailsTheScene) {
+  Engine engine;
+  const auto error = SceneLoader::LoadText(
+      R"({"nodes": [{"name": "Cart", "components": [{"type": "Animator", "controller": "anim/no-such.json"}]}]})", "s.json");
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->rfind("s.json: node 'Cart', component 'Animator', field 'controller': ", 0), 0u) << *error;
+  EXPECT_NE(error->find("anim/no-such.json: cannot open the animator controller"), std::string::npos) << *error;
+}
+
+std::string Nested(int levels) {
+  std::string open, close;
+  for (int i = 0; i < levels; ++i) {
+    open += R"({"name": "N", "children": [)";
+    close += "]}";
+  }
+  return R"({"nodes": [)" + open + close + "]}";
+}
+
+// Deep trees are refused by name, before anything walks them recursively: 60 levels load,
+// 8,000 do not (and do not overflow the stack), nor do 100,000 nested arrays.
+TEST(SceneLoader, NestingPastTheBoundIsRefusedByName) {
+  Engine engine;
+  EXPECT_EQ(SceneLoader::LoadText(Nested(60), "deep.json"), std::nullopt);
+  engine.UnloadScene();
+  const auto nodes = SceneLoader::LoadJson(json::parse(Nested(8000), nullptr, true, false), "deep.json");
+  ASSERT_TRUE(nodes.has_value());
+  EXPECT_NE(nodes->find("field 'children': nodes nest deeper than 64 levels"), std::string::npos) << *nodes;
+  EXPECT_EQ(nodes->rfind("deep.json: node 'N/N/N/", 0), 0u) << *nodes;
+  const auto text = SceneLoader::LoadText(Nested(8000), "deep.json");
+  ASSERT_TRUE(text.has_value());
+  EXPECT_NE(text->find("nesting deeper than 128 levels"), std::string::npos) << *text;
+  const auto arrays = SceneLoader::LoadText(R"({"nodes": )" + std::string(100000, '['), "arrays.json");
+  ASSERT_TRUE(arrays.has_value());
+  EXPECT_EQ(*arrays, "arrays.json: at nodes[0][0][0]...[0][0][0][0][0][0]: nesting deeper than 128 levels");
+}
+
+// An instance of a deep template inside a deep node would pass the bound too.
+TEST(SceneLoader, AnInstanceThatWouldNestTooDeepIsRefused) {
+  Engine engine;
+  std::string tpl = R"({"name": "T", "children": [)";
+  std::string tail = "]}";
+  for (int i = 0; i < 40; ++i) {
+    tpl += R"({"name": "C", "children": [)";
+    tail += "]}";
+  }
+  std::string where = R"({"instance": "@T"})";
+  for (int i = 0; i < 40; ++i) where = R"({"name": "P", "children": [)" + where + "]}";
+  const auto error = SceneLoader::LoadText(R"({"templates": [)" + tpl + tail + R"(], "nodes": [)" + where + "]}", "i.json");
+  ASSERT_TRUE(error.has_value());
+  EXPECT_NE(error->find("field 'instance': '@T' here nests nodes deeper than 64 levels"), std::string::npos) << *error;
+}
+
+TEST(SceneLoader, OnlyRegularFilesAreRead) {
+  const auto dir = std::filesystem::temp_directory_path() / ("pelmora_scene_fifo_test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string fifo = (dir / "scene.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  Engine engine;
+  const auto error = SceneLoader::LoadFile(fifo);  // would block forever if it were opened
+  ASSERT_TRUE(error.has_value());
+  EXPECT_NE(error->find("cannot open the scene file"), std::string::npos) << *error;
   std::filesystem::remove_all(dir);
 }
 
