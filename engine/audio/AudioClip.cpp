@@ -19,6 +19,9 @@ Registry& Clips() {
     add("coin", AudioSynth::Coin());
     add("pop", AudioSynth::Pop());
     add("click", AudioSynth::Click());
+    add("punch_low", AudioSynth::PunchLow());
+    add("punch_snap", AudioSynth::PunchSnap());
+    add("meadow", AudioSynth::Meadow());
     return built;
   }();
   return clips;

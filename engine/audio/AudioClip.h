@@ -4,7 +4,7 @@
 #include <vector>
 
 // A sound as mono float samples in [-1, 1]. Clips live in a registry by name; the built-in
-// ones ("punch", "coin", "pop", "click") are made in code the first time any clip is asked for.
+// ones ("punch", "punch_low", "punch_snap", "coin", "pop", "click", and the "meadow" loop) are made in code the first time any clip is asked for.
 class AudioClip {
  public:
   static constexpr int defaultFrequency = 44100;

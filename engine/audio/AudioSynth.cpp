@@ -69,3 +69,27 @@ std::vector<float> AudioSynth::Pop() {
 std::vector<float> AudioSynth::Click() {
   return Render(0.03, {{2000, 2000, 1.0, 0.004}, {4500, 4500, 0.4, 0.002}});
 }
+
+std::vector<float> AudioSynth::PunchLow() {
+  return Render(0.22, {{120, 42, 1.0, 0.055}, {240, 84, 0.4, 0.025}, {900, 700, 0.2, 0.008}, {1500, 1250, 0.12, 0.006}});
+}
+
+std::vector<float> AudioSynth::PunchSnap() {
+  return Render(0.16, {{175, 60, 1.0, 0.035}, {350, 120, 0.3, 0.015}, {1350, 1100, 0.3, 0.006}, {2900, 2600, 0.2, 0.004}});
+}
+
+std::vector<float> AudioSynth::Meadow() {
+  constexpr double seconds = 4.0;
+  // A, C#, E and the A above, each a whole number of cycles in 4 s; each swells at its own
+  // slow pace (1/4, 1/2 or 3/4 Hz), so the chord keeps moving.
+  const double notes[][3] = {{220.0, 0.25, 0.0}, {277.5, 0.5, 1.3}, {330.0, 0.75, 2.1}, {440.0, 0.25, 3.4}};
+  const auto count = static_cast<size_t>(seconds * rate);
+  std::vector<float> out(count);
+  for (size_t i = 0; i < count; ++i) {
+    const double t = static_cast<double>(i) / rate;
+    double v = 0.0;
+    for (const auto& n : notes) v += (0.6 + 0.4 * std::sin(twoPi * n[1] * t + n[2])) * std::sin(twoPi * n[0] * t);
+    out[i] = static_cast<float>(0.3 * v / 4.0);
+  }
+  return out;
+}

@@ -9,4 +9,9 @@ class AudioSynth {
   static std::vector<float> Coin();   // two bright chime notes, a fourth apart, 0.4 s
   static std::vector<float> Pop();    // a quick rising blip, 0.1 s
   static std::vector<float> Click();  // a tiny tick, 0.03 s
+  static std::vector<float> PunchLow();   // a deeper, rounder thump, 0.22 s
+  static std::vector<float> PunchSnap();  // a tighter thump with a crisper smack, 0.16 s
+  // A soft major chord breathing in and out, 4 s, peaking at 0.3. Every partial and every
+  // swell completes whole cycles, so it loops without a seam.
+  static std::vector<float> Meadow();
 };

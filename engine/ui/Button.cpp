@@ -37,6 +37,7 @@ bool Button::Click() {
   if (!interactable || !IsActiveAndEnabled()) return false;
   for (size_t i = 0; i < onClickTargets.size(); ++i) RunBinding(i);
   onClick.Invoke();
+  if (anyClick) anyClick();
   return true;
 }
 

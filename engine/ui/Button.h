@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ class Button : public Component {
   std::vector<std::string> onClickMethods;
   std::vector<std::string> onClickArguments;
   UIEvent onClick;  // listeners added in code; not scene data, not cloned
+  // Called after every click of any button (the game's click sound); empty by default.
+  static inline std::function<void()> anyClick;
 
   void Awake() override;
   void OnEnable() override;

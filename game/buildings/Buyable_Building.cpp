@@ -7,6 +7,7 @@
 #include "engine/core/Node.h"
 #include "engine/ui/WorldText.h"
 #include "game/harvest/ParticleManager.h"
+#include "game/services/AudioManager.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
 
@@ -25,6 +26,7 @@ bool Buyable_Building::CanOpenNow(bool _new) {
   opened = true;
   if (!_new || !first) return true;
   ReportOpening();
+  AudioManager::PlayPop();
   if (!buildObjs.empty() && ParticleManager::_instance) ParticleManager::_instance->PlayBuildingPop(node->Position());
   Save();
   return true;

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "game/harvest/CornHolderScript.h"
+#include "game/services/AudioManager.h"
 #include "game/state/GameController.h"
 
 PEL_REGISTER_COMPONENT(Buyable_Ground);
@@ -70,6 +71,7 @@ bool Buyable_Ground::CanOpenNow(bool _new) {
   if (!_new) return true;
   if (GameController::_instance) GameController::_instance->AddRankProgress(startCoinToOpen / 100);
   ReportOpening();
+  AudioManager::PlayPop();
   const glm::vec3 standing = node->Position();
   node->SetPosition(standing - riseDepth * glm::vec3(0.0f, 1.0f, 0.0f));
   Tween::Move(node, standing, 0.5f).SetEase(Ease::outBack);

@@ -11,6 +11,13 @@ class AudioManager : public Component {
   static inline AudioManager* _Instance = nullptr;  // set on creation
 
   Ref<AudioObject> punch;  // a punch that hits corn
+  Ref<AudioObject> coin;   // money comes in: a sale, a cart's load, a reward
+  Ref<AudioObject> pop;    // something bought opens
+  Ref<AudioObject> click;  // any button is clicked
+
+  // Each plays through the registered instance, if any and if its object is set.
+  static void PlayCoin();  // not restarted while it still rings, so fast sales ring steadily
+  static void PlayPop();
 
   void Awake() override;
   void Start() override { SetAudioVolume(); }

@@ -22,6 +22,7 @@
 #include "game/harvest/PowerUpManager.h"
 #include "game/player/CameraScript.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/AudioManager.h"
 #include "game/state/AbbrevationUtility.h"
 #include "game/state/GameMaster.h"
 #include "game/state/RankLockedBuilding.h"
@@ -83,6 +84,7 @@ void GameController::AddMoney(int _count, bool _save) {
   // Money is a 32-bit balance in the save record: past the largest value it stops there.
   GameMaster::money = Saturating::Add(GameMaster::money, addition);
   RefreshMoneyText(true);
+  if (_count > 0) AudioManager::PlayCoin();  // start-up adds 0 to show the balance: no coin then
   if (_save) SaveGame();
 }
 

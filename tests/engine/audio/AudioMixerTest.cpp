@@ -95,7 +95,7 @@ TEST(AudioMixer, SourcesSettingsReachTheirVoiceByTheEndOfTheFrame) {
 }
 
 TEST(AudioClip, TheBuiltInSoundsAreShortAndEndInSilence) {
-  for (const char* name : {"punch", "coin", "pop", "click"}) {
+  for (const char* name : {"punch", "punch_low", "punch_snap", "coin", "pop", "click"}) {
     auto clip = AudioClip::Find(name);
     ASSERT_TRUE(clip) << name;
     EXPECT_EQ(clip->Frequency(), 44100);
@@ -107,6 +107,22 @@ TEST(AudioClip, TheBuiltInSoundsAreShortAndEndInSilence) {
     EXPECT_LT(std::abs(clip->Samples().back()), 1e-3f) << name;
   }
   EXPECT_FALSE(AudioClip::Find("none"));
+}
+
+// Played in a loop, the last sample leads into the first as smoothly as any two neighbours.
+TEST(AudioClip, TheMeadowLoopIsQuietAndHasNoSeam) {
+  auto clip = AudioClip::Find("meadow");
+  ASSERT_TRUE(clip);
+  const std::vector<float>& s = clip->Samples();
+  ASSERT_GT(clip->Length(), 2.0f);
+  float peak = 0.0f;
+  float largestStep = 0.0f;
+  for (size_t i = 0; i < s.size(); ++i) {
+    peak = std::max(peak, std::abs(s[i]));
+    if (i > 0) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+  }
+  EXPECT_LE(peak, 0.3f);
+  EXPECT_LE(std::abs(s.front() - s.back()), largestStep);
 }
 
 }  // namespace

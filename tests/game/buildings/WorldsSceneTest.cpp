@@ -20,6 +20,7 @@
 #include "game/player/CameraScript.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
+#include "game/ui/QuestGuide.h"
 #include "game/ui/WindowManager.h"
 #include "game/ui/WindowQuestPointer.h"
 
@@ -53,8 +54,11 @@ TEST_F(WorldsScene, TheFarmIsWorldZeroWithTheIslandBesideItAndAQuestPointerOnThe
 
   auto* pointer = engine.FindObjectOfType<WindowQuestPointer>();
   ASSERT_NE(pointer, nullptr);
-  ASSERT_TRUE(pointer->target && pointer->pointerRectTransform && pointer->pointerRectTransformChild && pointer->pointerImage);
+  ASSERT_TRUE(pointer->pointerRectTransform && pointer->pointerRectTransformChild && pointer->pointerImage);
   EXPECT_EQ(pointer->node->GetComponentInParent<WindowManager>(), WindowManager::_instance);
+  // The pointer alone, without the guide that chooses its goals.
+  pointer->node->GetComponent<QuestGuide>()->SetEnabled(false);
+  pointer->SetTartget(FindNode("Worlds/World1Land/Sign"));
   Run(0.2f);
   EXPECT_TRUE(pointer->pointerRectTransform->node->IsActiveInHierarchy());  // the island is off screen
 
