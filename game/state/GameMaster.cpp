@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/platform/StorageService.h"
 #include "game/state/SaveRecordCodec.h"
 
@@ -74,8 +75,14 @@ void GameMaster::OnDestroy() {
 
 bool GameMaster::IsFileExists(const std::string& _name) const { return StorageService::Get().Exists(_name); }
 
+// The verbose lines let a crash test tell which save a start resumed from, and how much
+// game time that save held.
 void GameMaster::Save() {
-  if (WriteRecord(fileName, Capture(nrbf::DateTime::Now()), &primaryFailures)) primaryIsGood = true;
+  const nrbf::DateTime date = nrbf::DateTime::Now();
+  if (Debug::verbose) Debug::LogVerbose(fmt::format("Saving {} at game time {:.4f}, dated {}", fileName, Time::time, date.ticks));
+  if (!WriteRecord(fileName, Capture(date), &primaryFailures)) return;
+  primaryIsGood = true;
+  if (Debug::verbose) Debug::LogVerbose(fmt::format("Saved {} dated {}", fileName, date.ticks));
 }
 
 void GameMaster::SaveBackUp() { WriteRecord(fileNameBackup, Capture(nrbf::DateTime::Now()), nullptr); }
@@ -111,6 +118,7 @@ GameMaster::FileRead GameMaster::ApplyFile(const std::string& name, std::string*
     *error = record.error.Describe();
     return FileRead::unreadable;
   }
+  if (Debug::verbose) Debug::LogVerbose(fmt::format("Save loaded from {} dated {}", name, record->lastSaveDate.ticks));
   Apply(std::move(*record));
   return FileRead::applied;
 }
@@ -147,6 +155,7 @@ void GameMaster::LoadBackUp() {
   if (!IsFileExists(fileNameBackup)) return;
   auto record = ReadRecord(fileNameBackup);
   if (!record || !(lastSaveDate < record->lastSaveDate)) return;
+  if (Debug::verbose) Debug::LogVerbose(fmt::format("Save loaded from {} dated {}", fileNameBackup, record->lastSaveDate.ticks));
   Apply(std::move(*record));
   Save();
 }
