@@ -99,8 +99,11 @@ bool MoveAsidePrevious(const std::string& path, const std::string& previous, std
   const std::string link = FreeTemporaryName(path, error);
   if (link.empty()) return false;
   if (::link(path.c_str(), link.c_str()) == 0) {
-    if (::rename(link.c_str(), previous.c_str()) == 0) return true;
-    return Failed(error, "keep the previous file", link);
+    if (::rename(link.c_str(), previous.c_str()) != 0) return Failed(error, "keep the previous file", link);
+    // When `previous` already is that file (a kill came after this step last time), rename
+    // succeeds without moving anything and the link is still there.
+    ::unlink(link.c_str());
+    return true;
   }
   if (errno == ENOENT) return true;
   // File systems without hard links: the file is moved aside, and `path` is missing until

@@ -169,6 +169,16 @@ TEST_F(DirectoryStorageTest, EveryDurableChangeReachesTheHookAndNothingElseDoes)
   EXPECT_EQ(store.commits, 4);
 }
 
+// What a kill between keeping the previous file and renaming the new one in leaves behind.
+TEST_F(DirectoryStorageTest, APreviousFileThatIsThePrimaryItselfLeavesNoTemporaryLink) {
+  DirectoryStorage store(dir.string());
+  ASSERT_TRUE(store.Write("Pelmora.dat", Bytes("one")));
+  fs::create_hard_link(dir / "Pelmora.dat", dir / "Pelmora.dat.prev");
+  ASSERT_TRUE(store.WriteKeepingPrevious("Pelmora.dat", "Pelmora.dat.prev", Bytes("two")));
+  EXPECT_EQ(store.List(), (std::vector<std::string>{"Pelmora.dat", "Pelmora.dat.prev"}));
+  EXPECT_EQ(store.Read("Pelmora.dat.prev", 10), Bytes("one"));
+}
+
 TEST_F(DirectoryStorageTest, FollowsTheDataDirectoryAndIsUnavailableWithoutOne) {
   const std::string saved = Application::persistentDataPath;
   DirectoryStorage store;
