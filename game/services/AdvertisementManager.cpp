@@ -18,7 +18,6 @@ PEL_REGISTER_COMPONENT(AdvertisementManager);
 namespace {
 
 constexpr float checkSeconds = 3.0f;
-constexpr float timeScaleAfterUnwatched = 1.2f;
 
 // Both event services, social first, as the rewards report them.
 void SendEvent(const std::string& name) {
@@ -76,9 +75,10 @@ void AdvertisementManager::ShowRewardedVideo() {
   ads.Show(rewardedId);
 }
 
-// Any video's end is handled alike; the placement is not compared.
+// Any video's end is handled alike; the placement is not compared. Whatever the result the
+// game goes back to normal speed: a skipped video must not leave it running fast for good.
 void AdvertisementManager::OnAdFinished(const std::string& /*placementId*/, ShowResult result) {
-  Time::timeScale = timeScaleAfterUnwatched;
+  Time::timeScale = 1.0f;
   switch (result) {
     case ShowResult::failed: Debug::LogWarning("The ad did not finish due to an error."); return;
     case ShowResult::finished: OnCompleteRewardedShow(); return;

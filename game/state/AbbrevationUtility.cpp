@@ -1,5 +1,6 @@
 #include "game/state/AbbrevationUtility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -27,14 +28,25 @@ std::string DefaultText(float number) {
   return fmt::format("{}", number);  // shortest round trip, as std::to_chars, which not every libc++ has
 }
 
-// "0.0" of a positive finite float, rounded half away from zero on its exact value.
+// "0.0" of a positive finite float as the platform writes it: first its text with 7
+// significant digits (what a player reads for a single-precision value), then that decimal
+// rounded half away from zero to one place. So 10.15f, stored as 10.1499996, shows as 10.2.
 std::string OneDecimal(float q) {
-  const double tenths = static_cast<double>(q) * 10.0;  // exact: 24 bits times 10 fit in a double
-  double whole = std::floor(tenths);
-  if (tenths - whole >= 0.5) whole += 1.0;
-  char digits[64];
-  std::snprintf(digits, sizeof digits, "%02.0f", whole);
-  const std::string text(digits);
+  char fixed[64];
+  const int wholeDigits = q < 1.0f ? 1 : static_cast<int>(std::floor(std::log10(q))) + 1;
+  const int decimals = std::max(0, 7 - wholeDigits);
+  std::snprintf(fixed, sizeof fixed, "%.*f", decimals, static_cast<double>(q));
+  std::string digits(fixed);
+  digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+  const long long scaled = std::stoll(digits);  // q times 10^decimals, 7 digits or so
+  long long tenths = scaled * 10;
+  if (decimals > 0) {
+    long long unit = 1;
+    for (int i = 1; i < decimals; ++i) unit *= 10;
+    tenths = scaled / unit;
+    if ((scaled % unit) * 2 >= unit) ++tenths;
+  }
+  const std::string text = fmt::format("{:02d}", tenths);
   return text.substr(0, text.size() - 1) + "." + text.back();
 }
 

@@ -10,7 +10,7 @@
 #include "game/state/SaveList.h"
 
 // The game state and its save files. The state is the class-wide fields below, read and
-// written directly by every Part; `Save` on the registered instance writes it all to the
+// written directly by the game's components; `Save` on the registered instance writes it all to the
 // primary file. On creation the holder registers itself, stays alive across scene loads and
 // reads the save files back (the creation sequence).
 //

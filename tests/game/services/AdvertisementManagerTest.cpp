@@ -116,7 +116,7 @@ struct UnwatchedCase {
 
 class UnwatchedVideo : public AdvertisementManagerTest, public ::testing::WithParamInterface<UnwatchedCase> {};
 
-TEST_P(UnwatchedVideo, GrantsNothingAndLeavesTheGameRunningFaster) {
+TEST_P(UnwatchedVideo, GrantsNothingAndTheGameGoesOnAtNormalSpeed) {
   RunUntilReady();
   OpenRankUpPanelAt(3);
   AnalyticsSink::Reset();
@@ -124,7 +124,7 @@ TEST_P(UnwatchedVideo, GrantsNothingAndLeavesTheGameRunningFaster) {
   LogCapture log;
   panel->ShowReward();
   WatchToTheEnd();
-  EXPECT_FLOAT_EQ(Time::timeScale, 1.2f);
+  EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
   EXPECT_EQ(GameMaster::money, 0);
   EXPECT_TRUE(panel->node->IsActive()) << "the panel stays open with both buttons";
   EXPECT_EQ(ads->ModeString(), "rank") << "the mode stays until the next request";
@@ -138,13 +138,13 @@ INSTANTIATE_TEST_SUITE_P(Results, UnwatchedVideo,
                                            UnwatchedCase{"failed", &LocalRewardedVideoService::FailNextShow, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AdvertisementManagerTest, AWatchedVideoAfterASkippedOneSetsTheTimeScaleBackToOne) {
+TEST_F(AdvertisementManagerTest, AWatchedVideoAfterASkippedOneStillPays) {
   RunUntilReady();
   OpenRankUpPanelAt(2);
   Video().SkipNextShow();
   panel->ShowReward();
   WatchToTheEnd();
-  ASSERT_FLOAT_EQ(Time::timeScale, 1.2f);
+  ASSERT_FLOAT_EQ(Time::timeScale, 1.0f);
   Run(6.0f);  // the next video loads and a check sees it
   ASSERT_TRUE(ads->isReady);
   panel->ShowReward();
