@@ -77,8 +77,8 @@ class Autopilot : public Component {
   // Buying and the panels: AutopilotShopping.cpp
   bool ChooseShopping(const glm::vec3& from);
   int StyleToLearn() const;  // the style to learn now, or -1
-  int SavingFor() const;     // the cheapest money spot still open, 0 when none
-  bool CanSpend(int price) const;
+  static int SavingFor(const AutopilotSight& sight);  // the cheapest money spot it cannot pay yet, 0 when none
+  bool CanSpend(const AutopilotSight& sight, int price) const;
   bool UseOpenPanel();
   bool UseRankUpPanel();
   bool UseMasterPanel();

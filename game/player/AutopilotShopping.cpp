@@ -83,7 +83,7 @@ std::optional<Autopilot::UpgradeChoice> Autopilot::BestUpgrade(const AutopilotSi
   auto consider = [&](UpgradeModel model, int price, Node* venue, bool shop) {
     if (at && venue != at) return;
     const UpgradeEntry* entry = UpgradeCatalogue::Find(model);
-    if (!entry || !Helps(*entry) || price <= 0 || price > GameMaster::money || !CanSpend(price)) return;
+    if (!entry || !Helps(*entry) || price <= 0 || price > GameMaster::money || !CanSpend(seen, price)) return;
     const float value = upgradeWorth[static_cast<size_t>(model)] / static_cast<float>(price);
     if (best && value <= bestValue) return;
     bestValue = value;
@@ -130,15 +130,15 @@ int Autopilot::StyleToLearn() const {
   for (const Ref<MasterLine>& line : windows->masterPanel->lines) {
     if (!line || GameMaster::rank < line->rankToOpen || line->number <= GameMaster::masterMove) continue;
     const bool learnt = GameMaster::unlockMaster.Contains(line->number);
-    if (!learnt && (line->price > GameMaster::money || !CanSpend(line->price))) continue;
+    if (!learnt && (line->price > GameMaster::money || !CanSpend(*sight, line->price))) continue;
     best = std::max(best, line->number);
   }
   return best;
 }
 
-int Autopilot::SavingFor() const {
+int Autopilot::SavingFor(const AutopilotSight& seen) {
   int cheapest = 0;
-  for (Trigger_Open* spot : sight->All<Trigger_Open>()) {
+  for (Trigger_Open* spot : seen.All<Trigger_Open>()) {
     if (spot->IsDone() || !spot->mainBuilding) continue;
     const int owed = spot->mainBuilding->coinToOpen;
     if (owed > GameMaster::money && (cheapest == 0 || owed < cheapest)) cheapest = owed;
@@ -146,8 +146,8 @@ int Autopilot::SavingFor() const {
   return cheapest;
 }
 
-bool Autopilot::CanSpend(int price) const {
-  const int saving = SavingFor();
+bool Autopilot::CanSpend(const AutopilotSight& seen, int price) const {
+  const int saving = SavingFor(seen);
   return saving == 0 || static_cast<float>(price) <= upgradeShare * static_cast<float>(saving);
 }
 

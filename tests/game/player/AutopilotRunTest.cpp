@@ -43,6 +43,8 @@ TEST(AutopilotRun, SellsCornForMoneyAndRankAndRepeatsWithTheSameSeed) {
   for (const auto& [key, remaining] : dump.at("buildings").items())
     if (key.starts_with("Ground_") && remaining.get<int>() == 0) ++landBought;
   EXPECT_GE(landBought, 1) << "it walked onto a payment spot and bought land";
+  EXPECT_GT(dump.at("lvl_PunchPower").get<int>(), 1) << "it tapped a buy button in an upgrade window";
+  EXPECT_TRUE(dump.at("isIdleCornUnlocked").get<bool>()) << "it bought the idle storage";
   // The date of the save the state came from is the wall clock's; everything else repeats.
   dump.erase("lastSaveDate");
   again.erase("lastSaveDate");

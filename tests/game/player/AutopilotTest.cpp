@@ -1,9 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "engine/input/Input.h"
+#include "game/buildings/BuyableObject.h"
+#include "game/buildings/Trigger_Open.h"
 #include "game/harvest/CornScript.h"
 #include "game/player/Autopilot.h"
+#include "game/player/AutopilotSight.h"
 #include "game/player/PlayerMovement.h"
+#include "game/state/GameMaster.h"
+#include "game/ui/UpgradeCatalogue.h"
+#include "game/ui/UpgradeTrigger.h"
 #include "tests/game/harvest/HarvestWorld.h"
 
 namespace {
@@ -44,3 +54,74 @@ TEST(Autopilot, DoesNothingUnlessAskedFor) {
 }
 
 }  // namespace
+
+namespace {
+
+// An upgrade shop selling `models`, and an autopilot to ask what it would buy.
+struct ShopWorld {
+  HarvestWorld world;
+  Autopilot* pilot = nullptr;
+  UpgradeTrigger* shop = nullptr;
+
+  explicit ShopWorld(std::vector<UpgradeModel> models) {
+    pilot = world.engine.CreateNode("Autopilot")->AddComponent<Autopilot>();
+    shop = world.engine.CreateNode("Shop")->AddComponent<UpgradeTrigger>();
+    shop->models = std::move(models);
+  }
+  std::optional<Autopilot::UpgradeChoice> Choice() const { return pilot->BestUpgrade(*AutopilotSight::Current()); }
+  // A payment spot whose object still asks for `price`.
+  void AddSpot(int price) {
+    Node* object = world.engine.CreateNode("Ground");
+    object->SetActive(false);
+    auto* buyable = object->AddComponent<BuyableObject>();
+    buyable->buildingName = "Ground";
+    buyable->coinToOpen = buyable->startCoinToOpen = price;
+    object->SetActive(true);
+    world.engine.CreateNode("Spot")->AddComponent<Trigger_Open>()->mainBuilding = buyable;
+  }
+};
+
+}  // namespace
+
+TEST(AutopilotSight, KeepsWhatSwitchesOnAndForgetsWhatSwitchesOff) {
+  HarvestWorld world;
+  CornScript* plant = world.MakePlant(0, 4, {0, 0, 5});
+  const auto& plants = AutopilotSight::Current()->All<CornScript>();
+  auto seen = [&] { return std::count(plants.begin(), plants.end(), plant); };
+  EXPECT_EQ(seen(), 1);
+  plant->node->SetActive(false);
+  EXPECT_EQ(seen(), 0);
+  plant->node->SetActive(true);
+  EXPECT_EQ(seen(), 1);
+  world.engine.Destroy(plant->node);
+  world.Frame();
+  EXPECT_TRUE(plants.empty());
+}
+
+TEST(AutopilotShopping, WorkerUpgradesWaitForAWorkerHouse) {
+  ShopWorld shop({UpgradeModel::workerSpeed});
+  GameMaster::money = 10 * UpgradeCatalogue::HousePrice(UpgradeModel::workerSpeed);
+  EXPECT_FALSE(shop.Choice()) << "no worker to make faster";
+  GameMaster::isWorkerUnlocked = true;
+  const auto choice = shop.Choice();
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(choice->model, UpgradeModel::workerSpeed);
+  EXPECT_EQ(choice->venue, shop.shop->node);
+  EXPECT_TRUE(choice->shop);
+  EXPECT_EQ(choice->price, UpgradeCatalogue::HousePrice(UpgradeModel::workerSpeed));
+}
+
+TEST(AutopilotShopping, BuysOnlyWhatItCanPayAndSpendsLittleWhileSavingForASpot) {
+  ShopWorld shop({UpgradeModel::punchPower});
+  const int price = UpgradeCatalogue::HousePrice(UpgradeModel::punchPower);
+  GameMaster::money = price - 1;
+  EXPECT_FALSE(shop.Choice()) << "short of money";
+  GameMaster::money = price;
+  EXPECT_TRUE(shop.Choice());
+  shop.AddSpot(2 * price);  // saving for it: the upgrade would cost half its price
+  EXPECT_FALSE(shop.Choice());
+  shop.AddSpot(price / 2);  // an affordable spot is not saved for; the dearer one still is
+  EXPECT_FALSE(shop.Choice());
+  GameMaster::money = 3 * price;
+  EXPECT_TRUE(shop.Choice()) << "the spot is affordable now, nothing is saved for";
+}
