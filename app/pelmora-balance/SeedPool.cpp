@@ -14,29 +14,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Paths {
-  fs::path data;
-  fs::path report;
-};
-
 // Named with the parent's pid, so two tools writing into one folder keep apart.
-Paths PathsOf(const SeedPoolSettings& settings, unsigned long long seed, pid_t parent) {
-  const std::string stem = ".seed-" + std::to_string(seed) + "-" + std::to_string(parent);
-  return {fs::path(settings.workDir) / (stem + "-data"), fs::path(settings.workDir) / (stem + ".json")};
+fs::path ReportPath(const SeedPoolSettings& settings, unsigned long long seed, pid_t parent) {
+  return fs::path(settings.workDir) / (".seed-" + std::to_string(seed) + "-" + std::to_string(parent) + ".json");
 }
 
 // The child's whole life: play, write the report, leave without running the parent's exit handlers.
-[[noreturn]] void PlayInChild(const SeedPoolSettings& settings, unsigned long long seed, const Paths& paths) {
-  std::error_code ec;
-  fs::create_directories(paths.data, ec);
+[[noreturn]] void PlayInChild(const SeedPoolSettings& settings, unsigned long long seed, const fs::path& path) {
   SeedReport report;
   std::string error;
   int code = 0;
-  if (!RunSeed({seed, settings.seconds, settings.contentDir, paths.data.string()}, report, &error)) {
+  if (!RunSeed({seed, settings.seconds, settings.contentDir}, report, &error)) {
     std::fprintf(stderr, "pelmora-balance: seed %llu: %s\n", seed, error.c_str());
     code = 1;
   } else {
-    std::ofstream out(paths.report);
+    std::ofstream out(path);
     out << ToJson(report).dump() << "\n";
     if (!out) code = 1;
   }
@@ -44,18 +36,17 @@ Paths PathsOf(const SeedPoolSettings& settings, unsigned long long seed, pid_t p
   _exit(code);
 }
 
-bool Collect(const Paths& paths, int status, unsigned long long seed, SeedReport& report, std::string& errors) {
+bool Collect(const fs::path& path, int status, unsigned long long seed, SeedReport& report, std::string& errors) {
   std::error_code ec;
   bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (ok) {
-    std::ifstream in(paths.report);
+    std::ifstream in(path);
     auto j = nlohmann::json::parse(in, nullptr, false);
     std::string why;
     ok = !j.is_discarded() && FromJson(j, report, &why);
   }
   if (!ok) errors += "seed " + std::to_string(seed) + " failed; ";
-  fs::remove(paths.report, ec);
-  fs::remove_all(paths.data, ec);
+  fs::remove(path, ec);
   return ok;
 }
 
@@ -72,7 +63,7 @@ bool PlaySeeds(const SeedPoolSettings& settings, std::vector<SeedReport>& report
   while (next < end || !running.empty()) {
     while (next < end && static_cast<int>(running.size()) < settings.jobs) {
       const pid_t pid = ::fork();
-      if (pid == 0) PlayInChild(settings, next, PathsOf(settings, next, parent));
+      if (pid == 0) PlayInChild(settings, next, ReportPath(settings, next, parent));
       if (pid < 0) {
         errors += "cannot start seed " + std::to_string(next) + "; ";
       } else {
@@ -88,7 +79,7 @@ bool PlaySeeds(const SeedPoolSettings& settings, std::vector<SeedReport>& report
     const unsigned long long seed = it->second;
     running.erase(it);
     SeedReport report;
-    if (Collect(PathsOf(settings, seed, parent), status, seed, report, errors)) done[seed] = std::move(report);
+    if (Collect(ReportPath(settings, seed, parent), status, seed, report, errors)) done[seed] = std::move(report);
   }
   reports.clear();
   for (auto& [seed, report] : done) reports.push_back(std::move(report));

@@ -12,7 +12,7 @@ struct SeedPoolSettings {
   int jobs = 1;
   double seconds = 600.0;
   std::string contentDir;
-  std::string workDir;  // each run keeps its saves and its report here until it is read
+  std::string workDir;  // each run leaves its report here until it is read
 };
 
 // False with the reasons of the seeds that failed; the reports of the others are kept.

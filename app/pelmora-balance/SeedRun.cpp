@@ -1,12 +1,14 @@
 #include "app/pelmora-balance/SeedRun.h"
 
 #include <cmath>
+#include <memory>
 
 #include "app/pelmora-balance/BalanceWatch.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/platform/MemoryStorage.h"
 #include "engine/scenefile/SceneManager.h"
 #include "game/player/Autopilot.h"
 
@@ -19,7 +21,7 @@ constexpr int framesPerSecond = 60;  // the headless frame, as `pelmora --headle
 bool RunSeed(const SeedRunSettings& settings, SeedReport& report, std::string* error) {
   Random::InitState(settings.seed);
   Autopilot::requested = true;
-  Application::persistentDataPath = settings.dataDir;
+  StorageService::Install(std::make_unique<MemoryStorage>());  // a first launch, and no disk to wait for
   Application::contentPath = settings.contentDir;
   // The game's own log lines would drown the report; warnings and errors still show.
   Debug::SetSink([seed = settings.seed](Debug::Level level, const std::string& line) {

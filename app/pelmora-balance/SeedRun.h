@@ -3,13 +3,13 @@
 
 #include "app/pelmora-balance/SeedReport.h"
 
-// One seed played by the autopilot, headless, from a first launch, in this process: the
-// engine and the game state are process-wide, so runs in parallel need processes of their own.
+// One seed played by the autopilot, headless, from a first launch, in this process, saving
+// into memory: the engine and the game state are process-wide, so runs in parallel need
+// processes of their own.
 struct SeedRunSettings {
   unsigned long long seed = 1;
   double seconds = 600.0;   // game time
   std::string contentDir;   // the scenes
-  std::string dataDir;      // an empty folder for this run's saves and logs
 };
 
 // False with the reason when the game cannot start.
