@@ -4,7 +4,10 @@
 #include <limits>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -37,6 +40,7 @@ constexpr float standDistance = 0.5f;  // how close to a spot's or a building's 
 constexpr float progressSeconds = 0.75f;  // how often it checks that it is getting nearer
 constexpr float minProgress = 0.3f;       // the least it should have come nearer meanwhile
 constexpr float detourSeconds = 1.0f;     // how long a sidestep lasts
+constexpr int loadLimit = 4;              // carry goals it carries at most before it sells
 
 // What a spot still asks for, or 0 when it is finished, cannot take payment or waits for a rank.
 template <class Spot>
@@ -135,11 +139,13 @@ void Autopilot::Think(PlayerMovement& player) {
   if (!selling && carried >= carryGoal) selling = true;
   const glm::vec3 from = player.node->Position();
   if (ChooseSpot(from, carried)) return;
-  if (KeepCollecting()) return;
+  if (KeepCollecting() || KeepSelling(player, carried)) return;
   if (ChooseShopping(from)) return;
   if (ChooseWorld(from)) return;
-  // On the way to sell it calls at the producers worth the walk; a full one it fetches at once.
-  if (selling && (ChooseProducer(from, collectShare) || ChooseSeller(from))) return;
+  // On the way to sell it calls at the producers worth the walk, as long as the load stays
+  // modest: producers refill while it goes round them. A full one it fetches at once.
+  const bool room = carried < loadLimit * carryGoal;
+  if (selling && ((room && ChooseProducer(from, collectShare)) || ChooseSeller(from))) return;
   if (ChooseProducer(from, 1.0f)) return;
   // Finish the plants in reach before fetching what fell out of reach.
   if (player.corns.empty() && ChoosePickup(from)) return;
@@ -150,6 +156,9 @@ void Autopilot::Think(PlayerMovement& player) {
 }
 
 void Autopilot::Go(Goal next, Node* to) {
+  if (Debug::verbose && (next != goal || target != to))
+    Debug::LogVerbose(fmt::format("Autopilot: goal {} {} at {:.1f}s, money {}", static_cast<int>(next),
+                                  to ? to->name : "-", Time::time, GameMaster::money));
   goal = next;
   target = to;
 }
@@ -218,6 +227,13 @@ bool Autopilot::KeepCollecting() const {
   for (const auto& c : target->Components())
     if (Stored(*c) > 0) return true;
   return false;
+}
+
+// Once it sells it stays until the stack is gone, or the cart leaves.
+bool Autopilot::KeepSelling(PlayerMovement& player, int carried) const {
+  if (goal != Goal::seller || !target || carried == 0 || !Arrived(player)) return false;
+  auto* cart = target->GetComponent<CartScript>();
+  return !cart || CartTakesCorn(*cart);
 }
 
 // Every bridge bought opens the next world: it walks there over the bridge it stands nearest.

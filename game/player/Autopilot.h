@@ -9,6 +9,7 @@
 
 class AutopilotSight;
 class Button;
+class MasterHouse;
 class PlayerMovement;
 
 // Plays the game through the same pointer input a person uses: it presses the screen,
@@ -66,6 +67,7 @@ class Autopilot : public Component {
   bool ChooseSpot(const glm::vec3& from, int carried);
   bool ChooseProducer(const glm::vec3& from, float share);
   bool KeepCollecting() const;
+  bool KeepSelling(PlayerMovement& player, int carried) const;
   bool ChooseWorld(const glm::vec3& from);
   glm::vec3 Destination() const;
   bool Arrived(PlayerMovement& player) const;
@@ -76,7 +78,7 @@ class Autopilot : public Component {
   void Release();
   // Buying and the panels: AutopilotShopping.cpp
   bool ChooseShopping(const glm::vec3& from);
-  int StyleToLearn() const;  // the style to learn now, or -1
+  int StyleToLearn(const MasterHouse* house) const;
   static int SavingFor(const AutopilotSight& sight);  // the cheapest money spot it cannot pay yet, 0 when none
   bool CanSpend(const AutopilotSight& sight, int price) const;
   bool UseOpenPanel();

@@ -1,4 +1,5 @@
 // The autopilot's purchases in the panels and the taps on their buttons.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -102,15 +103,14 @@ std::optional<Autopilot::UpgradeChoice> Autopilot::BestUpgrade(const AutopilotSi
 }
 
 bool Autopilot::ChooseShopping(const glm::vec3& from) {
-  if (StyleToLearn() >= 0) {
-    MasterHouse* nearest = nullptr;
-    for (MasterHouse* house : sight->All<MasterHouse>())
-      if (!nearest || glm::distance(from, house->node->Position()) < glm::distance(from, nearest->node->Position()))
-        nearest = house;
-    if (nearest) {
-      Go(Goal::master, nearest->node);
-      return true;
-    }
+  MasterHouse* master = nullptr;
+  for (MasterHouse* house : sight->All<MasterHouse>())
+    if (StyleToLearn(house) >= 0 &&
+        (!master || glm::distance(from, house->node->Position()) < glm::distance(from, master->node->Position())))
+      master = house;
+  if (master) {
+    Go(Goal::master, master->node);
+    return true;
   }
   // One purchase is rarely worth a long walk: far away, it waits until it can buy two.
   const auto choice = BestUpgrade(*sight);
@@ -121,14 +121,16 @@ bool Autopilot::ChooseShopping(const glm::vec3& from) {
   return true;
 }
 
-// The best style offered at this rank that it can learn now, or a learnt one better than the
-// one equipped.
-int Autopilot::StyleToLearn() const {
+// The best style `house` teaches at this rank that it can learn now, or a learnt one better
+// than the one equipped; -1 when there is none.
+int Autopilot::StyleToLearn(const MasterHouse* house) const {
   WindowManager* windows = WindowManager::_instance;
-  if (!windows || !windows->masterPanel) return -1;
+  if (!house || !windows || !windows->masterPanel) return -1;
+  const std::vector<int>& taught = house->styles;
   int best = -1;
   for (const Ref<MasterLine>& line : windows->masterPanel->lines) {
     if (!line || GameMaster::rank < line->rankToOpen || line->number <= GameMaster::masterMove) continue;
+    if (!taught.empty() && std::find(taught.begin(), taught.end(), line->number) == taught.end()) continue;
     const bool learnt = GameMaster::unlockMaster.Contains(line->number);
     if (!learnt && (line->price > GameMaster::money || !CanSpend(*sight, line->price))) continue;
     best = std::max(best, line->number);
@@ -181,7 +183,7 @@ bool Autopilot::UseRankUpPanel() {
 // Learns or equips the chosen style, then closes the panel.
 bool Autopilot::UseMasterPanel() {
   Release();
-  MasterLine* line = LineOf(StyleToLearn());
+  MasterLine* line = LineOf(StyleToLearn(WindowManager::_instance->masterPanel->master.Get()));
   Button* button = line && line->btnHolder ? line->btnHolder->GetComponentInChildren<Button>() : nullptr;
   if (button && button->interactable) {
     Tap(button);
