@@ -9,7 +9,7 @@
 namespace {
 
 class Ticker : public Component {
-  PEL_COMPONENT(Ticker)
+  PEL_COMPONENT(Ticker, Component)
   int ticks = 0;
   Ref<Node> other;
   void Update() override { ++ticks; }

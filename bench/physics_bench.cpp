@@ -17,7 +17,7 @@ namespace {
 
 // Counts the trigger callbacks a moving body receives, as the game's collectors would.
 class PickupCounter : public Component {
-  PEL_COMPONENT(PickupCounter)
+  PEL_COMPONENT(PickupCounter, Component)
   int touches = 0;
   void OnTriggerEnter(Collider&) override { ++touches; }
   void OnTriggerStay(Collider&) override { ++touches; }

@@ -29,7 +29,7 @@ void AnimationSystem::Remove(Animator& animator) {
 }
 
 void AnimationSystem::OnComponentDestroyed(Component& component) {
-  if (auto* animator = dynamic_cast<Animator*>(&component)) Remove(*animator);
+  if (auto* animator = ComponentAs<Animator>(&component)) Remove(*animator);
 }
 
 void AnimationSystem::AfterUpdate() {

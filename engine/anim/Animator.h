@@ -26,7 +26,7 @@
 // The base layer sets them outright; each layer above mixes its values over the result by
 // its weight. Properties no track touches are left to game code.
 class Animator : public Component {
-  PEL_COMPONENT(Animator)
+  PEL_COMPONENT(Animator, Component)
   Animator() = default;
   Animator(const Animator& other);  // a clone: same controller and playback, own targets
 

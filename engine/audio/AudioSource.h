@@ -11,7 +11,7 @@
 // playing voice by the end of the frame. Every start is written to the audio system's play
 // log (what a headless run would have heard).
 class AudioSource : public Component {
-  PEL_COMPONENT(AudioSource)
+  PEL_COMPONENT(AudioSource, Component)
   AudioSource() = default;
   AudioSource(const AudioSource& other);  // a clone: same settings, nothing playing
 

@@ -1,5 +1,7 @@
 #include "engine/core/Camera.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Application.h"
@@ -9,7 +11,19 @@ PEL_REGISTER_COMPONENT(Camera);
 
 Camera* Camera::main() {
   Engine* engine = Engine::Current();
-  return engine ? engine->FindObjectOfType<Camera>() : nullptr;
+  return engine && !engine->activeCameras.empty() ? engine->activeCameras.front() : nullptr;
+}
+
+void Camera::OnEnable() {
+  Engine* engine = Engine::Current();
+  if (!engine) return;
+  auto& cameras = engine->activeCameras;
+  auto at = std::find_if(cameras.begin(), cameras.end(), [this](const Camera* c) { return c->order.value > order.value; });
+  cameras.insert(at, this);
+}
+
+void Camera::OnDisable() {
+  if (Engine* engine = Engine::Current()) std::erase(engine->activeCameras, this);
 }
 
 // The world is left-handed (z forward); the view flips z so the usual right-handed

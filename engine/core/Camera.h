@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -6,13 +8,18 @@
 // A perspective camera looking along its node's +z. Screen points are pixels with the
 // origin at the bottom-left corner, at the current Screen size.
 class Camera : public Component {
-  PEL_COMPONENT(Camera)
+  PEL_COMPONENT(Camera, Component)
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClip = 0.3f;
   float farClip = 1000.0f;
   glm::vec4 backgroundColor{0.55f, 0.8f, 0.95f, 1.0f};
 
-  static Camera* main();  // the first active camera, or null
+  // The earliest created camera that is active and enabled, or null. O(1): cameras join the
+  // engine's list as they are enabled.
+  static Camera* main();
+
+  void OnEnable() override;
+  void OnDisable() override;
 
   glm::mat4 ViewMatrix() const;
   glm::mat4 ProjectionMatrix() const;
@@ -25,4 +32,15 @@ class Camera : public Component {
     v.Field("farClip", farClip);
     v.Field("backgroundColor", backgroundColor);
   }
+
+ private:
+  // Construction order is the order the engine registers components in; a copy is a new one.
+  struct CreationOrder {
+    uint64_t value;
+    CreationOrder() : value(++last) {}
+    CreationOrder(const CreationOrder&) : CreationOrder() {}
+    CreationOrder& operator=(const CreationOrder&) { return *this; }
+    static inline uint64_t last = 0;
+  };
+  CreationOrder order;
 };

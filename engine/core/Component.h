@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/TypeInfo.h"
 
 class Node;
 class Collider;
@@ -62,6 +63,17 @@ class Component : public Object {
   virtual std::optional<SceneDataProblem> CheckSceneData() { return std::nullopt; }
   virtual void ReflectMethods(MethodVisitor&) {}  // operations callable by name
   virtual const char* TypeName() const = 0;
+  using DeclaredType = Component;
+  static TypeInfo& StaticType() {
+    static TypeInfo info{"Component", nullptr};
+    return info;
+  }
+  virtual const TypeInfo& GetTypeInfo() const { return StaticType(); }
+  template <class T>
+  bool IsType() const {  // of class T or derived from it
+    return GetTypeInfo().Is(T::StaticType());
+  }
+  virtual void* QueryInterface(const InterfaceTag&) { return nullptr; }  // see PEL_IMPLEMENTS
   virtual std::unique_ptr<Component> CloneComponent() const = 0;
   // Which of Update, FixedUpdate and LateUpdate the class overrides, so the frame visits
   // only components that do something in them. Filled in by PEL_COMPONENT.
@@ -87,10 +99,26 @@ class Component : public Object {
   size_t dispatchIndex[4] = {};  // place in each of the engine's dispatch lists
 };
 
-// Declares the type name, the clone and the static name of a component class.
-#define PEL_COMPONENT(Type)                                                              \
- public:                                                                                 \
-  static const char* StaticTypeName() { return #Type; }                                  \
+// Declares the type name and type id of a component class that is only a base of others;
+// `BaseType` is the class it derives from (Component or another component class).
+#define PEL_ABSTRACT_COMPONENT(Type, BaseType)                                                  \
+ public:                                                                                        \
+  using Super = BaseType;                                                                       \
+  using DeclaredType = Type;                                                                    \
+  static const char* StaticTypeName() { return #Type; }                                         \
+  static TypeInfo& StaticType() {                                                               \
+    static_assert(std::is_base_of_v<BaseType, Type>, #Type " does not derive from " #BaseType); \
+    static TypeInfo info{#Type, &BaseType::StaticType()};                                       \
+    return info;                                                                                \
+  }                                                                                             \
+  const TypeInfo& GetTypeInfo() const override { return StaticType(); }                         \
+                                                                                                \
+ public:
+
+// The same for a class that is attached to nodes: also the clone, the name and the callbacks
+// it overrides.
+#define PEL_COMPONENT(Type, BaseType)                                                    \
+  PEL_ABSTRACT_COMPONENT(Type, BaseType)                                                 \
   const char* TypeName() const override { return #Type; }                                \
   std::unique_ptr<Component> CloneComponent() const override {                           \
     return std::make_unique<Type>(*this);                                                \
@@ -98,6 +126,19 @@ class Component : public Object {
   unsigned CallbackMask() const override { return ComponentCallbacks::MaskOf<Type>(); }  \
                                                                                          \
  public:
+
+// A component as T: a component class (one range check) or an interface (its own query);
+// null when it is neither.
+template <class T>
+T* ComponentAs(Component* component) {
+  if (!component) return nullptr;
+  if constexpr (std::is_base_of_v<Component, T>) {
+    static_assert(std::is_same_v<typename T::DeclaredType, T>, "a component class needs PEL_COMPONENT of its own");
+    return component->IsType<T>() ? static_cast<T*>(component) : nullptr;
+  } else {
+    return static_cast<T*>(component->QueryInterface(T::StaticInterface()));
+  }
+}
 
 // Registers a component class with the scene loader (in one .cpp file per class).
 #define PEL_REGISTER_COMPONENT(Type)                                                     \

@@ -9,6 +9,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 
+class Camera;
+
 // The running world: the scene, the objects kept across loads, the templates of the scene,
 // the materials, the systems, and the frame loop. One engine is current at a time; tests
 // make a fresh one per case.
@@ -37,10 +39,12 @@ class Engine {
   Node* Find(std::string_view path) const;  // scene, then kept-alive objects
   Node* FindTemplate(std::string_view path) const;
   std::vector<Node*> FindWithTag(std::string_view tag) const;
+  // The first active and enabled component of class or interface T in creation order, not
+  // queued for destruction. O(components): keep what it finds.
   template <class T>
   T* FindObjectOfType() const {
     for (Component* c : lists[allList].items)
-      if (auto* t = dynamic_cast<T*>(c); t && c->IsActiveAndEnabled()) return t;
+      if (T* t = c && c->IsActiveAndEnabled() && !c->destroyQueued ? ComponentAs<T>(c) : nullptr) return t;
     return nullptr;
   }
 
@@ -70,6 +74,7 @@ class Engine {
  private:
   friend class Node;
   friend class Component;
+  friend class Camera;
   void Register(Component& component);
   void Unregister(Component& component);
   void ActivateComponent(Component& component);
@@ -96,6 +101,7 @@ class Engine {
   std::vector<Handle> startQueue;      // active and not yet started; templates never enter it
   std::vector<Handle> destroyQueue;
   std::vector<Handle> movedNodes;
+  std::vector<Camera*> activeCameras;  // in creation order; Camera keeps it
   struct DelayedDestroy {
     Handle target;
     float dueTime;

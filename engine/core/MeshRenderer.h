@@ -7,7 +7,7 @@
 // What a node looks like: a procedural mesh by name ("box", "rounded_box", "cylinder",
 // "cone", "sphere", "capsule", "plane") in a material or a plain colour.
 class MeshRenderer : public Component {
-  PEL_COMPONENT(MeshRenderer)
+  PEL_COMPONENT(MeshRenderer, Component)
   std::string mesh = "box";
   Ref<Material> material;        // wins over `color` when set
   glm::vec4 color{1.0f};

@@ -80,7 +80,10 @@ class Node : public Object {
   glm::vec3 Up() const;
   void LookAt(const glm::vec3& worldTarget);
 
-  // Components.
+  // Components. Lookups take a component class (a range check on its type id) or an interface
+  // declared with PEL_INTERFACE. A component queued for destruction (Destroy on the component)
+  // is never found; the components of a node queued for destruction are found until the end of
+  // the frame, when the node goes.
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
@@ -93,14 +96,14 @@ class Node : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued) return t;
+      if (T* t = c->destroyQueued ? nullptr : ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components)
-      if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+      if (T* t = c->destroyQueued ? nullptr : ComponentAs<T>(c.get())) found.push_back(t);
     return found;
   }
   template <class T>
@@ -136,7 +139,7 @@ class Node : public Object {
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy) return;
     for (const auto& c : components)
-      if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+      if (T* t = c->destroyQueued ? nullptr : ComponentAs<T>(c.get())) found.push_back(t);
     for (const auto& child : children) child->CollectInChildren<T>(found, includeInactive);
   }
   void Attach(std::unique_ptr<Component> component);

@@ -10,7 +10,7 @@
 // The particles live here, in world space, and move with scaled time, so pausing freezes
 // them and headless runs simulate exactly what the window build draws.
 class ParticleBurst : public Component {
-  PEL_COMPONENT(ParticleBurst)
+  PEL_COMPONENT(ParticleBurst, Component)
   struct Particle {
     glm::vec3 position{0.0f};  // world space
     glm::vec3 velocity{0.0f};  // units per second

@@ -3,7 +3,7 @@
 
 // A box, oriented with its node; the node's scale stretches it.
 class BoxCollider : public Collider {
-  PEL_COMPONENT(BoxCollider)
+  PEL_COMPONENT(BoxCollider, Collider)
   BoxCollider() : Collider(Shape::box) {}
 
   const glm::vec3& Size() const { return size; }  // full edge lengths in the node's local space

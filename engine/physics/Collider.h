@@ -16,7 +16,7 @@ class Rigidbody;
 // setters, which tell the world to rebuild the shape at its next step.
 class Collider : public Component {
  public:
-  static const char* StaticTypeName() { return "Collider"; }
+  PEL_ABSTRACT_COMPONENT(Collider, Component)
   enum class Shape : uint8_t { box, sphere };
 
   float friction = 0.6f;  // of a solid contact; two colliders use the mean of theirs

@@ -108,7 +108,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
 int PhysicsWorld::FindOwner(const Collider& collider) const {
   for (const Node* n = collider.node; n; n = n->GetParent())
     for (const auto& component : n->Components())
-      if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && body->slot.IsPlaced()) return body->slot.index;
+      if (auto* body = ComponentAs<Rigidbody>(component.get()); body && body->slot.IsPlaced()) return body->slot.index;
   return -1;
 }
 
@@ -209,8 +209,8 @@ int PhysicsWorld::AwakeBodyCount() const {
 // --- Engine hooks -------------------------------------------------------------------------
 
 void PhysicsWorld::OnComponentDisabled(Component& component) {
-  if (auto* collider = dynamic_cast<Collider*>(&component)) RemoveCollider(*collider);
-  else if (auto* body = dynamic_cast<Rigidbody*>(&component)) RemoveBody(*body);
+  if (auto* collider = ComponentAs<Collider>(&component)) RemoveCollider(*collider);
+  else if (auto* body = ComponentAs<Rigidbody>(&component)) RemoveBody(*body);
 }
 
 void PhysicsWorld::OnComponentDestroyed(Component& component) { OnComponentDisabled(component); }

@@ -110,7 +110,7 @@ void PhysicsWorld::GatherPending() {
 void PhysicsWorld::MarkSubtree(const Node& node) {
   if (node.IsPoseWatched())
     for (const auto& component : node.Components())
-      if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->slot.IsPlaced())
+      if (auto* collider = ComponentAs<Collider>(component.get()); collider && collider->slot.IsPlaced())
         MarkPending(collider->slot.index);
   for (const auto& child : node.Children())
     if (child->HasPoseWatchesBelow()) MarkSubtree(*child);

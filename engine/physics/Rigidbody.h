@@ -24,7 +24,7 @@ enum class ForceMode { force, acceleration, impulse, velocityChange };
 // spin; their rotation is whatever game code gives their node. A body at rest falls asleep
 // and costs almost nothing until something moves it. Remove one with Destroy(body).
 class Rigidbody : public Component {
-  PEL_COMPONENT(Rigidbody)
+  PEL_COMPONENT(Rigidbody, Component)
   glm::vec3 velocity{0.0f};  // world units per second
   bool isKinematic = false;
   bool useGravity = true;

@@ -3,7 +3,7 @@
 
 // A sphere; its radius grows with the largest axis of the node's scale.
 class SphereCollider : public Collider {
-  PEL_COMPONENT(SphereCollider)
+  PEL_COMPONENT(SphereCollider, Collider)
   SphereCollider() : Collider(Shape::sphere) {}
 
   float Radius() const { return radius; }  // in the node's local space

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/TypeInfo.h"
 #include <string>
 
 enum class ShowResult { failed, skipped, finished };
@@ -7,7 +8,8 @@ const char* ShowResultName(ShowResult result);  // "failed", "skipped", "finishe
 // Hears the rewarded-video service. Callbacks arrive on the main thread after Update, never
 // inside the call that caused them. A listener leaves the service when it is destroyed.
 class RewardedVideoListener {
- public:
+  PEL_INTERFACE(RewardedVideoListener)
+
   RewardedVideoListener() = default;
   RewardedVideoListener(const RewardedVideoListener&) {}  // a copy is not registered
   RewardedVideoListener& operator=(const RewardedVideoListener&) { return *this; }

@@ -21,7 +21,7 @@
 // A method runs on the first component of the target node that offers it by name (see
 // Component::ReflectMethods), or only on components of the named type.
 class Button : public Component {
-  PEL_COMPONENT(Button)
+  PEL_COMPONENT(Button, Component)
   bool interactable = true;
   Ref<Graphic> targetGraphic;  // tinted by the state; the graphic on this node when unset
   glm::vec4 normalColor{1.0f};

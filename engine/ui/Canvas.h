@@ -9,7 +9,7 @@
 // the bottom-left corner. A canvas under another canvas only groups elements; it draws and
 // is hit-tested with its root canvas.
 class Canvas : public Component {
-  PEL_COMPONENT(Canvas)
+  PEL_COMPONENT(Canvas, Component)
   int sortingOrder = 0;      // higher draws over lower and is hit first
   float scaleFactor = 1.0f;  // screen pixels per canvas unit; a CanvasScaler sets it
   bool hitTest = true;       // its graphics take part in pointer hit tests

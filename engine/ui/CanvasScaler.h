@@ -6,7 +6,7 @@
 // Scales the canvas on its node with the screen: a layout made for `referenceResolution`
 // keeps its proportions on other screens.
 class CanvasScaler : public Component {
-  PEL_COMPONENT(CanvasScaler)
+  PEL_COMPONENT(CanvasScaler, Component)
   enum class ScreenMatchMode {
     matchWidthOrHeight = 0,  // blend of the width and height ratios, in log space
     expand = 1,              // the smaller ratio: the whole reference layout fits

@@ -12,7 +12,7 @@ class Canvas;
 // its node; without one it has no area.
 class Graphic : public Component {
  public:
-  static const char* StaticTypeName() { return "Graphic"; }
+  PEL_ABSTRACT_COMPONENT(Graphic, Component)
 
   // Counts graphics switched on or off anywhere: what a pointer hit test can find changes
   // only with it (or with the point tested), so a hit test can be kept until either moves.

@@ -9,7 +9,7 @@
 // A sprite drawn over its rectangle, tinted by `color`. A filled image shows only the share
 // `fillAmount` of itself, cut horizontally, vertically or as a pie.
 class Image : public Graphic {
-  PEL_COMPONENT(Image)
+  PEL_COMPONENT(Image, Graphic)
   enum class Type { simple = 0, filled = 1 };
   enum class FillMethod { horizontal = 0, vertical = 1, radial360 = 2 };
 

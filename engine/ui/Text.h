@@ -10,7 +10,7 @@
 // would run past the rectangle's width; with bestFit, a text too big for its rectangle is
 // drawn smaller, down to minFontSize, until it fits (it never grows).
 class Text : public Graphic {
-  PEL_COMPONENT(Text)
+  PEL_COMPONENT(Text, Graphic)
   std::string text;
   float fontSize = 36.0f;  // line height in canvas units; the node's scale applies on top
   TextAlignment alignment = TextAlignment::middleCenter;

@@ -21,7 +21,7 @@ struct LocalRect {
 // tween) the anchored position follows it. The node's scale and rotation apply as usual,
 // so under a screen-space canvas the node's world position is its screen position.
 class UIRect : public Component {
-  PEL_COMPONENT(UIRect)
+  PEL_COMPONENT(UIRect, Component)
   glm::vec2 anchorMin{0.5f};
   glm::vec2 anchorMax{0.5f};
   glm::vec2 anchoredPosition{0.0f};  // read it through AnchoredPosition() after moving the node

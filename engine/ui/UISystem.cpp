@@ -37,7 +37,7 @@ std::vector<Canvas*> UISystem::Canvases() const {
 void UISystem::CollectGraphics(Node& root, std::vector<Graphic*>& out) {
   if (!root.IsActiveInHierarchy()) return;
   for (const auto& c : root.Components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled()) out.push_back(g);
+    if (auto* g = ComponentAs<Graphic>(c.get()); g && g->IsActiveAndEnabled()) out.push_back(g);
   for (const auto& child : root.Children()) CollectGraphics(*child, out);
 }
 

@@ -11,7 +11,7 @@
 // point) and, with faceCamera, turned to face the camera; otherwise it lies in the node's
 // x-y plane. Not hit-tested.
 class WorldText : public Component {
-  PEL_COMPONENT(WorldText)
+  PEL_COMPONENT(WorldText, Component)
   std::string text;
   float fontSize = 1.0f;  // line height in world units; the node's scale applies on top
   glm::vec4 color{1.0f};

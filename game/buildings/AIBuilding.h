@@ -15,7 +15,7 @@ class WorldText;
 // physics step, and the player standing in the house's trigger volume collects the stored
 // corn, faster the longer the visit lasts. Stored corn is not saved.
 class AIBuilding : public Component {
-  PEL_COMPONENT(AIBuilding)
+  PEL_COMPONENT(AIBuilding, Component)
   std::vector<Ref<CornHolderScript>> corns;  // the plots this house works, in priority order
   Ref<AIMovement> AI;                        // the house's worker
   std::vector<Ref<Node>> seeds;              // stored pickups, inactive, under the house; last is the top

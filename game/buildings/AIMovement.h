@@ -18,7 +18,8 @@ class Rigidbody;
 // unload. Speed, carrying capacity and punch power grow with the worker upgrade levels.
 // The body carries the tag "AI"; its reach and the catcher `magent` are trigger volumes.
 class AIMovement : public Component, public WorkerPunch {
-  PEL_COMPONENT(AIMovement)
+  PEL_COMPONENT(AIMovement, Component)
+  PEL_IMPLEMENTS(WorkerPunch)
   std::vector<Ref<CornScript>> corns;     // plants within reach
   std::vector<Ref<Node>> cornTransforms;  // carried pickups, oldest first
   Ref<Grid3DLocal> box;                   // lays the carried corn out on the back

@@ -6,7 +6,7 @@
 // punch animation's events into blows: a worker's model hands each event to its worker, the
 // player's model to the main player with the event's count of blows per swing.
 class AnimationTrigger : public Component {
-  PEL_COMPONENT(AnimationTrigger)
+  PEL_COMPONENT(AnimationTrigger, Component)
   bool isWorking = true;  // while false every event is ignored
   Ref<Component> _AI;     // the worker this model belongs to (a WorkerPunch); absent on the player
 

@@ -14,7 +14,7 @@ class WorldText;
 // Build it inactive and set the scene data before activating it: creation restores the
 // saved price from the fields it finds.
 class BuyableObject : public Component {
-  PEL_COMPONENT(BuyableObject)
+  PEL_COMPONENT(BuyableObject, Component)
 
   std::string buildingName;  // the base name from the scene; the save key after creation
   int coinToOpen = 0;        // the remaining price; 0 means open

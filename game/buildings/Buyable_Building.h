@@ -11,7 +11,8 @@
 // While the lock shows it is listed in GameController::rankBuildings, whose rank check
 // unlocks it after a rank-up.
 class Buyable_Building : public BuyableObject, public PayableBuilding, public RankLockedBuilding {
-  PEL_COMPONENT(Buyable_Building)
+  PEL_COMPONENT(Buyable_Building, BuyableObject)
+  PEL_IMPLEMENTS(PayableBuilding, RankLockedBuilding)
 
   std::vector<Ref<Node>> buildObjs;  // construction pieces, shown as the price is paid
   int rankToOpen = 0;                // the rank from which it can be bought

@@ -11,7 +11,7 @@
 // player is near and a price remains. Opening rewards rank progress and raises the plot out
 // of the ground; its payment spot saves.
 class Buyable_Ground : public BuyableObject {
-  PEL_COMPONENT(Buyable_Ground)
+  PEL_COMPONENT(Buyable_Ground, BuyableObject)
 
   std::vector<Ref<Node>> collisions;  // border walls: 0 left, 1 up, 2 right, 3 down
   Ref<Node> open;                     // the for-sale marker

@@ -8,11 +8,11 @@
 template <class I>
 void ReflectInterfaceRef(FieldVisitor& v, const char* name, const char* typeName, Ref<Component>& ref) {
   RefField field{ref.MutableHandle(), RefField::Kind::component, typeName,
-                 [](Object* o) { return dynamic_cast<I*>(o) != nullptr; }};
+                 [](Object* o) { return ComponentAs<I>(dynamic_cast<Component*>(o)) != nullptr; }};
   v.Reference(name, field);
 }
 
 template <class I>
 I* AsInterface(const Ref<Component>& ref) {
-  return dynamic_cast<I*>(ref.Get());
+  return ComponentAs<I>(ref.Get());
 }

@@ -11,7 +11,7 @@
 // active, and it gives the shared water its colours and position. The node must lie outside
 // the world's own content, or hiding the content would hide the entry too.
 class LevelController : public Component {
-  PEL_COMPONENT(LevelController)
+  PEL_COMPONENT(LevelController, Component)
 
   int worldNumber = 0;                    // compared with GameMaster::world
   Ref<Node> dynamic;                      // the world's content, active only while it is current

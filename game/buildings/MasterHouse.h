@@ -10,7 +10,7 @@ class Animator;
 // in opens the master panel, frames the house with the camera and puts the player on a mark
 // inside. The master figure shows a style by playing the state named by its number.
 class MasterHouse : public Component {
-  PEL_COMPONENT(MasterHouse)
+  PEL_COMPONENT(MasterHouse, Component)
 
   Ref<Animator> anim;    // the master figure; states "0", "1", ... one per style
   int number = 1;        // the style the figure shows while idle

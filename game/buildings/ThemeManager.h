@@ -8,7 +8,7 @@
 // Applies a world's water look to the one shared water plane: the shallow and foam colours
 // of its material. The first theme appears at once; every later one fades over 3 s.
 class ThemeManager : public Component {
-  PEL_COMPONENT(ThemeManager)
+  PEL_COMPONENT(ThemeManager, Component)
 
   static inline ThemeManager* _instance = nullptr;  // set on creation
 

@@ -13,7 +13,7 @@ class BuyableObject;
 // SpendCoin writes holds the money and the price together; leaving the spot writes the file
 // once more if anything was paid since the object was last saved.
 class Trigger_Open : public Component {
-  PEL_COMPONENT(Trigger_Open)
+  PEL_COMPONENT(Trigger_Open, Component)
 
   Ref<BuyableObject> mainBuilding;  // the object being paid
   Ref<Node> arrow;                  // hidden while the player stands here; may be absent

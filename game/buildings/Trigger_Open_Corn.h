@@ -13,7 +13,7 @@ class BuyableObject;
 // carried count, so any save holds both together; leaving the spot writes the file if
 // anything was paid since the object was last saved.
 class Trigger_Open_Corn : public Component {
-  PEL_COMPONENT(Trigger_Open_Corn)
+  PEL_COMPONENT(Trigger_Open_Corn, Component)
 
   Ref<BuyableObject> mainBuilding;  // the object being paid
   Ref<Node> pos;                    // where paid corn flies to

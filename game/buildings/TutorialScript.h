@@ -12,7 +12,7 @@ class PlayerMovement;
 // afresh every frame from the game state; once the upgrade house is bought the guide saves
 // `GameMaster::tutorial` and removes itself, and on later starts it removes itself at once.
 class TutorialScript : public Component {
-  PEL_COMPONENT(TutorialScript)
+  PEL_COMPONENT(TutorialScript, Component)
 
   Ref<Node> cornArrows;  // over the corn plants
   Ref<Node> sellArrow;   // at the selling point

@@ -13,7 +13,7 @@ class MeshRenderer;
 // along the row. Arrows are flat meshes on the ground; their renderer's colour is the tint,
 // so give them no material (a material's colour would win over the tint).
 class ArrowColor : public Component {
-  PEL_COMPONENT(ArrowColor)
+  PEL_COMPONENT(ArrowColor, Component)
 
   std::vector<Ref<MeshRenderer>> arrows;  // in the order the light runs
   glm::vec4 onColor{1.0f};

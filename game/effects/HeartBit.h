@@ -6,7 +6,7 @@
 // A heartbeat pulse: every frame the local scale becomes startScale × (1 + size × sin(t × speed)).
 // With the defaults the node pulses between 0.9 and 1.1 of startScale, once every π seconds.
 class HeartBit : public Component {
-  PEL_COMPONENT(HeartBit)
+  PEL_COMPONENT(HeartBit, Component)
 
   glm::vec3 startScale{1.0f};  // replaces the node's own scale from the first frame
   float size = 0.1f;           // share of startScale

@@ -7,7 +7,7 @@
 // grow from 0 to 1 and back; the depth scale stays 1 throughout. The stay is counted from the
 // start of the pop, so it includes the pop itself.
 class PopAndGone : public Component {
-  PEL_COMPONENT(PopAndGone)
+  PEL_COMPONENT(PopAndGone, Component)
 
   Ease popEase = Ease::linear;
   Ease goneEase = Ease::linear;

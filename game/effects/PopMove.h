@@ -6,7 +6,7 @@
 
 // Slides its node into place every time it is activated: from startPos to endPos (local).
 class PopMove : public Component {
-  PEL_COMPONENT(PopMove)
+  PEL_COMPONENT(PopMove, Component)
 
   glm::vec3 startPos{0.0f};
   glm::vec3 endPos{0.0f};

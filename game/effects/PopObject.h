@@ -6,7 +6,7 @@
 
 // Pops its node in every time it is activated: the local scale grows from startScale to endScale.
 class PopObject : public Component {
-  PEL_COMPONENT(PopObject)
+  PEL_COMPONENT(PopObject, Component)
 
   glm::vec3 startScale{0.0f};
   glm::vec3 endScale{0.0f};

@@ -7,7 +7,7 @@
 // Turns and grows its node into place every time it is activated: the local angles run from
 // startRot to endRot and the local scale from startScale to endScale, together.
 class PopRotAndScale : public Component {
-  PEL_COMPONENT(PopRotAndScale)
+  PEL_COMPONENT(PopRotAndScale, Component)
 
   glm::vec3 startRot{0.0f};  // degrees
   glm::vec3 endRot{0.0f};    // degrees; reached through the angles as written, not the short way

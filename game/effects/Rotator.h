@@ -5,7 +5,7 @@
 
 // Spins its node steadily about `axis`, taken in the node's own space.
 class Rotator : public Component {
-  PEL_COMPONENT(Rotator)
+  PEL_COMPONENT(Rotator, Component)
 
   float speed = 0.0f;  // degrees per second of scaled time
   glm::vec3 axis{0.0f};

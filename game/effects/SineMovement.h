@@ -7,7 +7,7 @@
 // startPos + posAxis ⊙ sin(t × posSpeed). With `isABS` each sine is taken as its absolute
 // value, so the node bounces on one side of startPos instead of swinging through it.
 class SineMovement : public Component {
-  PEL_COMPONENT(SineMovement)
+  PEL_COMPONENT(SineMovement, Component)
 
   glm::vec3 startPos{0.0f};  // replaces the node's own local position from the first frame
   glm::vec3 posAxis{0.0f};   // amplitudes

@@ -7,7 +7,7 @@
 // Euler angles become startRot + rotAxis ⊙ sin(t × rotSpeed), each sine taken as its
 // absolute value when `abs` is set.
 class SineRotate : public Component {
-  PEL_COMPONENT(SineRotate)
+  PEL_COMPONENT(SineRotate, Component)
 
   glm::vec3 startRot{0.0f};  // degrees; replaces the node's own angles from the first frame
   glm::vec3 rotAxis{0.0f};   // amplitudes, degrees

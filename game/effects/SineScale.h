@@ -6,7 +6,7 @@
 // Breathes its node's scale along sine curves of game time: every frame the local scale
 // becomes startSize + size ⊙ sin(t × speed).
 class SineScale : public Component {
-  PEL_COMPONENT(SineScale)
+  PEL_COMPONENT(SineScale, Component)
 
   glm::vec3 size{0.0f};          // amplitudes
   glm::vec3 speed{0.0f};         // radians per second

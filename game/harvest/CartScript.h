@@ -19,7 +19,7 @@ class Rigidbody;
 // its way is kept in GameMaster::buildings under `loadKey` until the sale: a run that ends
 // mid-trip loses nothing, and the next start credits that load's money on creation.
 class CartScript : public Component {
-  PEL_COMPONENT(CartScript)
+  PEL_COMPONENT(CartScript, Component)
 
   std::vector<Ref<Node>> positions;  // the route: 0 is the parking place, the last the market
   Ref<Node> target;                  // the waypoint being driven to; absent while parked

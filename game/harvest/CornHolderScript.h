@@ -10,7 +10,7 @@ class CornScript;
 // completely the plot shows a ruined stalk for 30 s and then grows the next one, removing
 // the pickups that still lie under it.
 class CornHolderScript : public Component {
-  PEL_COMPONENT(CornHolderScript)
+  PEL_COMPONENT(CornHolderScript, Component)
   Ref<Node> cornPrefab;          // the plant template (CornScript)
   int cornNumber = 0;            // corn kind of every plant grown here
   Ref<CornScript> currentCorn;   // the standing plant; absent while waiting to regrow

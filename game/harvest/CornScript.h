@@ -13,7 +13,7 @@ class CornHolderScript;
 // building, gives the player rank progress and is removed 1 s later. Its collider carries
 // the tag "corn".
 class CornScript : public Component {
-  PEL_COMPONENT(CornScript)
+  PEL_COMPONENT(CornScript, Component)
   Ref<Node> rotateBody;          // the visible body: turned at random on Set, wobbles on hits
   glm::vec3 rotBodyScale{1.0f};  // local scale of rotateBody captured by Set
   std::vector<Ref<Node>> seeds;  // seeds still on the plant, each with a renderer

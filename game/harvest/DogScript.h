@@ -13,7 +13,7 @@ class SineRotate;
 // far away the player is, up to 18 units, beyond which it gives up and comes back. Its node
 // carries a body and a small trigger volume (the mouth); DogTrigger senses wider.
 class DogScript : public Component {
-  PEL_COMPONENT(DogScript)
+  PEL_COMPONENT(DogScript, Component)
 
   Ref<Node> target;                 // the player's node or a pickup
   std::vector<Ref<Node>> corns;     // noticed pickups, oldest first

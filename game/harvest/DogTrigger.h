@@ -8,7 +8,7 @@ class DogScript;
 // it again when they go out. Its node carries its own kinematic body, so its contacts are
 // not also reported to the dog's node.
 class DogTrigger : public Component {
-  PEL_COMPONENT(DogTrigger)
+  PEL_COMPONENT(DogTrigger, Component)
 
   Ref<DogScript> dog;
 

@@ -12,7 +12,7 @@ class WorldText;
 // volume they go onto the player's stack, faster the longer the player stays. Stored corn is
 // not saved. The two idle-corn upgrade levels raise the capacity and shorten the interval.
 class IdleCornStorage : public Component {
-  PEL_COMPONENT(IdleCornStorage)
+  PEL_COMPONENT(IdleCornStorage, Component)
 
   std::vector<Ref<Node>> corns;  // stored pieces, inactive, under holder; the last is the top
   Ref<Node> holder;              // parent of the stored pieces

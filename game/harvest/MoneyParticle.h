@@ -10,7 +10,7 @@ class WorldText;
 // A short-lived floating text ("+1", "$12") that rises and pops above the player, then
 // switches itself off, which frees it in the effect manager's pool.
 class MoneyParticle : public Component {
-  PEL_COMPONENT(MoneyParticle)
+  PEL_COMPONENT(MoneyParticle, Component)
   Ref<WorldText> txt;  // the label
   Ref<Node> holder;    // carries the label and rises
 

@@ -13,7 +13,7 @@ class ParticleBurst;
 // player from a pool of at most 20, sends money objects flying to a target, and plays the
 // pop where a building opens. Reached through `_instance`.
 class ParticleManager : public Component {
-  PEL_COMPONENT(ParticleManager)
+  PEL_COMPONENT(ParticleManager, Component)
   static inline ParticleManager* _instance = nullptr;  // set on creation
 
   Ref<Node> collectible;        // template of a corn pickup

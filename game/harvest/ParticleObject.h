@@ -8,7 +8,7 @@
 // A money object flying along an arc into its target: it first climbs toward a point above
 // the half-way mark, then homes in, shrinking over its last unit, and removes itself there.
 class ParticleObject : public Component {
-  PEL_COMPONENT(ParticleObject)
+  PEL_COMPONENT(ParticleObject, Component)
   void GoToPos(Node* _target);       // the flight starts at once
   void GoToPosDelay(Node* _target);  // the flight starts after 1 s of scaled time
 

@@ -13,7 +13,7 @@ class Text;
 // mode) starts it: a ten-fold punch for 60 s, the corn-fetching dog for 180 s or double
 // money for 120 s, with a countdown on the HUD. Times are seconds of scaled time.
 class PowerUpManager : public Component {
-  PEL_COMPONENT(PowerUpManager)
+  PEL_COMPONENT(PowerUpManager, Component)
 
   static inline PowerUpManager* _instance = nullptr;  // set on creation
 

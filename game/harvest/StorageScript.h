@@ -10,7 +10,7 @@ class ParticleBurst;
 // taken off the top of the stack (more pieces per frame the longer the player stays), flies
 // to `pos` and is paid for in batches, with a "$" text above the player.
 class StorageScript : public Component {
-  PEL_COMPONENT(StorageScript)
+  PEL_COMPONENT(StorageScript, Component)
   Ref<Node> pos;                   // where sold corn flies to
   bool stack = false;              // the player is inside the volume
   std::vector<Ref<Node>> tmpCorn;  // sold corn still flying to pos

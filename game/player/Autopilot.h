@@ -27,7 +27,7 @@ class PlayerMovement;
 // for one), and it accepts every power-up offer. Idle unless `requested` (the --autopilot
 // flag) or `alwaysOn` is set. What it looks for comes from AutopilotSight.
 class Autopilot : public Component {
-  PEL_COMPONENT(Autopilot)
+  PEL_COMPONENT(Autopilot, Component)
   static inline bool requested = false;  // set by the command line before the scene loads
 
   bool alwaysOn = false;

@@ -15,7 +15,7 @@ class UIRect;
 // `zoom`. It adapts to tall and wide screens once at start, and can fly to a point of
 // interest and back.
 class CameraScript : public Component {
-  PEL_COMPONENT(CameraScript)
+  PEL_COMPONENT(CameraScript, Component)
 
   static inline CameraScript* _Instance = nullptr;  // set on creation
 

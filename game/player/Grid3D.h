@@ -14,7 +14,7 @@
 //
 // This base grid lays out the main player's carried stack by itself every frame.
 class Grid3D : public Component {
-  PEL_COMPONENT(Grid3D)
+  PEL_COMPONENT(Grid3D, Component)
   float sizeX = 1.0f;   // item width (local x)
   float sizeY = 1.0f;   // item depth (local z)
   float spaceX = 1.0f;  // gap between items across

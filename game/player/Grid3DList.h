@@ -4,7 +4,7 @@
 // A grid that lays out a list fixed in the scene during its first 5 s of frame time in which
 // the list is not empty, and then stops for good.
 class Grid3DList : public Grid3D {
-  PEL_COMPONENT(Grid3DList)
+  PEL_COMPONENT(Grid3DList, Grid3D)
   std::vector<Ref<Node>> objs;
 
   void SetPosition() override;

@@ -4,7 +4,7 @@
 // A grid that lays out whatever list its owner hands it, when the owner asks (workers and
 // the cart ask in every physics step). It keeps nothing between calls.
 class Grid3DLocal : public Grid3D {
-  PEL_COMPONENT(Grid3DLocal)
+  PEL_COMPONENT(Grid3DLocal, Grid3D)
   void Update() override {}
   void SetPosition(const std::vector<Ref<Node>>* _objList) override;
   using Grid3D::SetPosition;

@@ -18,7 +18,7 @@ class Grid3D;
 // (PlayerMovementHarvest.cpp) punches corn plants and carries the harvested corn.
 // One player per scene, reached through GameController::_instance->mainPlayer.
 class PlayerMovement : public Component {
-  PEL_COMPONENT(PlayerMovement)
+  PEL_COMPONENT(PlayerMovement, Component)
 
   Ref<Node> body;                      // the visible model, turned toward the walking direction
   std::vector<Ref<Collider>> ragdollCols;  // the ragdoll's bone colliders; each bone has a body

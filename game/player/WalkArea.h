@@ -10,7 +10,7 @@
 // along the edge it meets, or is not taken. A bridge whose deck is an area, shown only once
 // it is bought, is how a world is reached. With no area active the player walks anywhere.
 class WalkArea : public Component {
-  PEL_COMPONENT(WalkArea)
+  PEL_COMPONENT(WalkArea, Component)
 
   glm::vec2 size{10.0f, 10.0f};  // world units along x and z
 

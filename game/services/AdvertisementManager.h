@@ -13,7 +13,8 @@ class Button;
 // game (time scale 0) while a video plays, and after a video watched to the end grants the
 // reward of the ad mode that was asked for.
 class AdvertisementManager : public Component, public RewardedVideoListener {
-  PEL_COMPONENT(AdvertisementManager)
+  PEL_COMPONENT(AdvertisementManager, Component)
+  PEL_IMPLEMENTS(RewardedVideoListener)
 
   // Set on creation, so that ad buttons woken with the scene find it, and again before the
   // first frame.

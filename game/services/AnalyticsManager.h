@@ -9,7 +9,7 @@
 // lives from start-up to the end of the process: it keeps its object across scene loads,
 // and a duplicate brought in by a later scene removes itself before starting anything.
 class AnalyticsManager : public Component {
-  PEL_COMPONENT(AnalyticsManager)
+  PEL_COMPONENT(AnalyticsManager, Component)
 
   static inline AnalyticsManager* _Instance = nullptr;  // the surviving instance; set before its first frame
 

@@ -7,7 +7,7 @@ class AudioObject;
 // The shared sounds that code plays (the punch), and the switch of all sound through the
 // global listener volume. Reached through `_Instance`.
 class AudioManager : public Component {
-  PEL_COMPONENT(AudioManager)
+  PEL_COMPONENT(AudioManager, Component)
   static inline AudioManager* _Instance = nullptr;  // set on creation
 
   Ref<AudioObject> punch;  // a punch that hits corn

@@ -11,7 +11,7 @@ class AudioSource;
 // Wraps the audio source on its node: every play first picks one of `clips` at random (or
 // keeps the source's own clip when there are none), optionally with a random pitch.
 class AudioObject : public Component {
-  PEL_COMPONENT(AudioObject)
+  PEL_COMPONENT(AudioObject, Component)
   Ref<AudioSource> aSource;          // the source on this node, taken on creation
   std::vector<std::string> clips;    // clip names, alternatives; empty: the source's own clip
   bool startOnPlay = false;          // play once before the first frame

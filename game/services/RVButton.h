@@ -7,7 +7,7 @@
 // so the readiness check enables and disables it. Its click is bound in the scene to RVShow
 // with the ad mode, or the panel that owns it asks the ads manager itself.
 class RVButton : public Component {
-  PEL_COMPONENT(RVButton)
+  PEL_COMPONENT(RVButton, Component)
 
   void OnEnable() override;
   void Start() override;  // joins now if the ads manager was not yet there on activation

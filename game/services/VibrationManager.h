@@ -8,7 +8,7 @@
 // Turns the haptic kinds into patterns of the device's vibration service (milliseconds and
 // amplitudes 1 to 255), and stays silent while the player has switched vibration off.
 class VibrationManager : public Component {
-  PEL_COMPONENT(VibrationManager)
+  PEL_COMPONENT(VibrationManager, Component)
   static inline VibrationManager* _instance = nullptr;  // set on creation
 
   std::array<int64_t, 2> timing{};  // two-step pattern durations, overwritten before each use

@@ -134,7 +134,7 @@ void GameController::CheckRankBuildings() {
   const std::vector<Ref<Component>> buildings = rankBuildings;
   bool visited = false;
   for (const Ref<Component>& entry : buildings) {
-    auto* building = dynamic_cast<RankLockedBuilding*>(entry.Get());
+    auto* building = ComponentAs<RankLockedBuilding>(entry.Get());
     if (!building || building->RankToOpen() != GameMaster::rank) continue;
     if (!entry->node->IsActiveInHierarchy()) continue;
     if (!visited && CameraScript::_Instance) {

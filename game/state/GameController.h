@@ -11,7 +11,7 @@ class LevelController;
 // references that the rest of the game reaches through `_instance`: the player, the
 // movement flag, the corn materials and templates, and the rank-locked buildings.
 class GameController : public Component {
-  PEL_COMPONENT(GameController)
+  PEL_COMPONENT(GameController, Component)
 
   static inline GameController* _instance = nullptr;  // set on creation
 

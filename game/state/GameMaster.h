@@ -25,7 +25,7 @@
 // save takes its place, and only without one the backup (the 10-day rule for an unreadable
 // primary). A save that cannot be written leaves the previous file whole; the game goes on.
 class GameMaster : public Component {
-  PEL_COMPONENT(GameMaster)
+  PEL_COMPONENT(GameMaster, Component)
 
   static inline GameMaster* _Instance = nullptr;  // the registered instance; null after it is destroyed
 

@@ -10,7 +10,7 @@ class Text;
 // offered. Its button learns the style for money once and equips it; a learnt style is
 // equipped for free.
 class MasterLine : public Component {
-  PEL_COMPONENT(MasterLine)
+  PEL_COMPONENT(MasterLine, Component)
 
   int number = 0;      // the style; overwritten by the panel with the row's index
   int price = 0;       // money needed to learn the style

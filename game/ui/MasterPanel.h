@@ -12,7 +12,7 @@ class MasterLine;
 // house's figure demonstrate the equipped style.
 // Reached as WindowManager::_instance->masterPanel.
 class MasterPanel : public Component {
-  PEL_COMPONENT(MasterPanel)
+  PEL_COMPONENT(MasterPanel, Component)
 
   std::vector<Ref<MasterLine>> lines;  // row i shows style i
   Ref<MasterHouse> master;             // the house that opened the panel; set on entry

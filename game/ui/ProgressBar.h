@@ -7,7 +7,7 @@ class Text;
 // The rank progress bar of the HUD: a fill scaled horizontally by the filled share, the
 // current rank and a "progress/goal" text.
 class ProgressBar : public Component {
-  PEL_COMPONENT(ProgressBar)
+  PEL_COMPONENT(ProgressBar, Component)
 
   Ref<Node> bar;             // the fill; its local x scale is the share, pivot at its left end
   Ref<Text> currentLevelTxt;  // the current rank

@@ -7,7 +7,7 @@ class Text;
 // The panel that opens on a new rank. It shows the rank and its money reward, paid plain
 // by Close or tripled by GetReward after a watched video.
 class RankUpPanel : public Component {
-  PEL_COMPONENT(RankUpPanel)
+  PEL_COMPONENT(RankUpPanel, Component)
 
   Ref<Text> levelTxt;   // the new rank
   Ref<Text> amountTxt;  // the plain reward

@@ -11,7 +11,7 @@ class Image;
 // folds back by itself once more than five seconds of game time pass without a tap.
 // The flags it flips reach the save file with the next save of the game state.
 class SettingIcon : public Component {
-  PEL_COMPONENT(SettingIcon)
+  PEL_COMPONENT(SettingIcon, Component)
 
   static constexpr float foldSeconds = 5.0f;  // folds once the timer is strictly past this
   static constexpr float popSeconds = 0.3f;   // length of each grow or shrink

@@ -13,7 +13,7 @@ class Text;
 // that buys the next level for money and a video button for a free level. A purchase wobbles
 // `levelHolder` and squashes the house the player is in.
 class UpgradeButton : public Component {
-  PEL_COMPONENT(UpgradeButton)
+  PEL_COMPONENT(UpgradeButton, Component)
 
   UpgradeModel model = UpgradeModel::punchPower;  // set by the panel
   Ref<Image> upgradeImg;

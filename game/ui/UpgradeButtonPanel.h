@@ -13,7 +13,7 @@ class UpgradeTrigger;
 // with the house constants and never locked. Each house entrance replaces the offer and the
 // current house. Reached as WindowManager::_instance->upgradeButtonPanel.
 class UpgradeButtonPanel : public Component {
-  PEL_COMPONENT(UpgradeButtonPanel)
+  PEL_COMPONENT(UpgradeButtonPanel, Component)
 
   UpgradeImages images;                 // the nine icons, scene data "images.<field>"
   std::vector<Ref<UpgradeButton>> buttons;  // the three slots

@@ -12,7 +12,7 @@ class Text;
 // One row of the upgrade panel: icon, title, description, level and price of one upgrade,
 // a button that buys the next level for money and a video button for a free level.
 class UpgradeLine : public Component {
-  PEL_COMPONENT(UpgradeLine)
+  PEL_COMPONENT(UpgradeLine, Component)
 
   UpgradeModel model = UpgradeModel::punchPower;  // set by the panel
   Ref<Image> upgradeImg;

@@ -12,7 +12,7 @@ class UpgradeLine;
 // while the player stands in the upgrade house and refreshes every row on each activation.
 // Reached as WindowManager::_instance->upgradePanel.
 class UpgradePanel : public Component {
-  PEL_COMPONENT(UpgradePanel)
+  PEL_COMPONENT(UpgradePanel, Component)
 
   Ref<Node> linePrefab;  // template of one row, with an UpgradeLine
   Ref<Node> holder;      // rows are cloned under it

@@ -9,7 +9,7 @@
 // stands in its trigger volume the upgrade house panel shows this house's offer, and a
 // purchase squashes `house`.
 class UpgradeTrigger : public Component {
-  PEL_COMPONENT(UpgradeTrigger)
+  PEL_COMPONENT(UpgradeTrigger, Component)
 
   Ref<Node> house;                    // the building model that squashes after a purchase
   std::vector<UpgradeModel> models;   // the offer, in display order; three are shown at most

@@ -6,7 +6,7 @@
 // own anchors and x; they should be anchored at the top of this node. Runs after the frame's
 // updates, so rows cloned in this frame are placed before they are drawn.
 class VerticalLayoutGroup : public Component {
-  PEL_COMPONENT(VerticalLayoutGroup)
+  PEL_COMPONENT(VerticalLayoutGroup, Component)
 
   float spacing = 0.0f;  // canvas units between two children
   float padding = 0.0f;  // canvas units above the first child

@@ -16,7 +16,7 @@ class UIRect;
 // components write, the panels it shows and hides, and the floating joystick. The canvas
 // is a screen-space overlay, so element world positions are screen pixels.
 class WindowManager : public Component {
-  PEL_COMPONENT(WindowManager)
+  PEL_COMPONENT(WindowManager, Component)
 
   static inline WindowManager* _instance = nullptr;  // set on creation
 

@@ -11,7 +11,7 @@ class UIRect;
 // target is off screen, and fades while it lies over other interface elements. It lives on
 // a screen-space canvas, where the world positions of interface nodes are pixels.
 class WindowQuestPointer : public Component {
-  PEL_COMPONENT(WindowQuestPointer)
+  PEL_COMPONENT(WindowQuestPointer, Component)
 
   Ref<Node> target;                      // none: no pointer
   glm::vec3 targetPosition{0.0f};        // the target's world position, refreshed each frame

@@ -6,7 +6,7 @@
 
 // A component that writes each callback it receives, as "label:Callback", to a shared log.
 class Recorder : public Component {
-  PEL_COMPONENT(Recorder)
+  PEL_COMPONENT(Recorder, Component)
   std::string label = "r";
   Ref<Node> target;
   std::vector<Ref<Node>> targets;

@@ -73,7 +73,7 @@ class WindowAppTest : public WindowTest {
 
 // A one-off component that asks for a screenshot in its first Update.
 class ShotTaker : public Component {
-  PEL_COMPONENT(ShotTaker)
+  PEL_COMPONENT(ShotTaker, Component)
   void Update() override {
     if (!taken) Application::CaptureScreenshot("shot.png");
     taken = true;

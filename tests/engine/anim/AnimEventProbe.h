@@ -6,7 +6,7 @@
 
 // Writes every animation event it receives ("Hit", "Step:left") to a shared log.
 class AnimEventProbe : public Component {
-  PEL_COMPONENT(AnimEventProbe)
+  PEL_COMPONENT(AnimEventProbe, Component)
   static inline std::vector<std::string> log;
   static std::vector<std::string> Take() {
     auto out = log;

@@ -213,15 +213,15 @@ INSTANTIATE_TEST_SUITE_P(Frames, FixedStepTest,
 namespace {
 
 class OnlyLate : public Component {
-  PEL_COMPONENT(OnlyLate)
+  PEL_COMPONENT(OnlyLate, Component)
   void LateUpdate() override {}
 };
 class MiddleBase : public Component {
- public:
+  PEL_ABSTRACT_COMPONENT(MiddleBase, Component)
   void FixedUpdate() override {}
 };
 class FromMiddle : public MiddleBase {
-  PEL_COMPONENT(FromMiddle)
+  PEL_COMPONENT(FromMiddle, MiddleBase)
 };
 
 // The frame visits a component only in the callbacks its class overrides, directly or through a base.

@@ -71,7 +71,7 @@ TEST_F(BodyMotionTest, DynamicBodyIsPushedOutOfASolidBoxTheShortWay) {
 
 // Game code walks the body into a wall by moving its node each step; the wall holds it.
 class Walker : public Component {
-  PEL_COMPONENT(Walker)
+  PEL_COMPONENT(Walker, Component)
   void FixedUpdate() override { node->SetPosition(node->Position() + glm::vec3(0.24f, 0, 0)); }
 };
 
@@ -237,7 +237,7 @@ TEST_F(BodyMotionTest, ColliderOfARemovedBodyMovesWithTheNextBodyUp) {
 
 // The game's pickup: lands, turns its collider into a trigger and drops its body.
 class LandingPickup : public Component {
-  PEL_COMPONENT(LandingPickup)
+  PEL_COMPONENT(LandingPickup, Component)
   void OnCollisionEnter(Collision& c) override {
     if (!c.collider->node->CompareTag("ground")) return;
     node->GetComponent<BoxCollider>()->SetTrigger(true);

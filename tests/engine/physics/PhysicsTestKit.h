@@ -13,7 +13,7 @@
 
 // Writes every physics callback it receives, as "label:Kind:other", to a shared log.
 class ContactLog : public Component {
-  PEL_COMPONENT(ContactLog)
+  PEL_COMPONENT(ContactLog, Component)
   std::string label = "log";
   static inline std::vector<std::string> entries;
   static inline Collision lastCollision;

@@ -101,7 +101,7 @@ TEST_F(TriggerEventsTest, ReenabledColliderEntersAgain) {
 
 // A collider switched off from inside a callback reports its exit after that callback returns.
 class DisableOnEnter : public Component {
-  PEL_COMPONENT(DisableOnEnter)
+  PEL_COMPONENT(DisableOnEnter, Component)
   void OnTriggerEnter(Collider& other) override {
     ContactLog::entries.push_back("handler:Enter:" + other.node->name);
     other.SetEnabled(false);
@@ -124,7 +124,7 @@ TEST_F(TriggerEventsTest, ColliderDisabledInsideACallbackExitsAfterIt) {
 
 // Switches another collider off (and, when asked, on again) from inside its own Enter.
 class DisableOtherOnEnter : public Component {
-  PEL_COMPONENT(DisableOtherOnEnter)
+  PEL_COMPONENT(DisableOtherOnEnter, Component)
   Collider* victim = nullptr;
   bool reenable = false;
   void OnTriggerEnter(Collider& other) override {

@@ -12,7 +12,8 @@ namespace {
 using Strings = std::vector<std::string>;
 
 class Listener : public RewardedVideoListener {
- public:
+  PEL_IMPLEMENTS(RewardedVideoListener)
+
   Strings heard;
   void OnAdReady(const std::string& p) override { heard.push_back("ready:" + p); }
   void OnAdError(const std::string& m) override { heard.push_back("error:" + m); }

@@ -23,7 +23,7 @@ struct FrameGuard {
 
 // A component whose routines write "what@frame" lines, so tests read when each step ran.
 class Scripted : public Component {
-  PEL_COMPONENT(Scripted)
+  PEL_COMPONENT(Scripted, Component)
   static inline std::vector<std::string> log;
   std::function<void(Scripted&)> onStart;
 

@@ -16,7 +16,7 @@ namespace {
 
 // A component with the kinds of values UI widgets and game managers expose.
 class Tinted : public Component {
-  PEL_COMPONENT(Tinted)
+  PEL_COMPONENT(Tinted, Component)
   glm::vec4 color{0.0f, 0.0f, 0.0f, 1.0f};
   float fill = 0.0f;
   glm::vec3 offset{0.0f};
@@ -26,7 +26,7 @@ class Tinted : public Component {
 
 // Makes a tween from inside Update, the way game code does.
 class TweenOnFirstUpdate : public Component {
-  PEL_COMPONENT(TweenOnFirstUpdate)
+  PEL_COMPONENT(TweenOnFirstUpdate, Component)
   std::vector<int>* completedOnFrame = nullptr;
   void Update() override {
     if (made) return;

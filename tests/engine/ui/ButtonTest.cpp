@@ -13,7 +13,7 @@
 
 // Operations reachable by name, writing what they were called with.
 class ClickProbe : public Component {
-  PEL_COMPONENT(ClickProbe)
+  PEL_COMPONENT(ClickProbe, Component)
   static inline std::vector<std::string> calls;
   std::string label = "probe";
 
@@ -31,7 +31,7 @@ PEL_REGISTER_COMPONENT(ClickProbe);
 
 // A second type offering an operation of the same name.
 class OtherProbe : public Component {
-  PEL_COMPONENT(OtherProbe)
+  PEL_COMPONENT(OtherProbe, Component)
   void Open() { ClickProbe::calls.push_back("other.Open"); }
   void ReflectMethods(MethodVisitor& v) override { v.Method("Open", this, &OtherProbe::Open); }
 };

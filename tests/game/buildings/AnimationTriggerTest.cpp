@@ -10,7 +10,8 @@
 namespace {
 
 class FakeWorker : public Component, public WorkerPunch {
-  PEL_COMPONENT(FakeWorker)
+  PEL_COMPONENT(FakeWorker, Component)
+  PEL_IMPLEMENTS(WorkerPunch)
   int blows = 0;
   void OnHitCorns() override { ++blows; }
 };

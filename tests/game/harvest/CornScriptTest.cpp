@@ -14,7 +14,8 @@ namespace {
 
 // A building linked to a plant; it records what the plant paid.
 class PaidBuilding : public Component, public PayableBuilding {
-  PEL_COMPONENT(PaidBuilding)
+  PEL_COMPONENT(PaidBuilding, Component)
+  PEL_IMPLEMENTS(PayableBuilding)
   int remaining = 150;
   int opened = 0;
   void SpendCoinToOpen(int _amount) override { remaining = std::max(0, remaining - _amount); }

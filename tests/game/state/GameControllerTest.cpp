@@ -17,7 +17,8 @@ namespace {
 // A building that opens at a rank: it records its unlock and leaves the list, as the real
 // rank-locked buildings do.
 class LockedBuilding : public Component, public RankLockedBuilding {
-  PEL_COMPONENT(LockedBuilding)
+  PEL_COMPONENT(LockedBuilding, Component)
+  PEL_IMPLEMENTS(RankLockedBuilding)
   int rankToOpen = 2;
   int unlocks = 0;
   int RankToOpen() const override { return rankToOpen; }

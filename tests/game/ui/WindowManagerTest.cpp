@@ -9,7 +9,8 @@ namespace {
 
 // A building at rank 1 that counts the unlocks it is asked for and stays in the list.
 class CountingBuilding : public Component, public RankLockedBuilding {
-  PEL_COMPONENT(CountingBuilding)
+  PEL_COMPONENT(CountingBuilding, Component)
+  PEL_IMPLEMENTS(RankLockedBuilding)
   int checks = 0;
   int RankToOpen() const override { return 1; }
   void CheckRank() override { ++checks; }
