@@ -257,7 +257,6 @@ INSTANTIATE_TEST_SUITE_P(PhoneSizes, GamePanelsRender,
                          ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 2340), glm::ivec2(768, 1024)),
                          [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
 
-}  // namespace
 
 // The carried stack at the phone's size, seen from the game's own camera.
 class CarriedStackRender : public GamePanelsRender {
@@ -310,3 +309,5 @@ TEST_P(CarriedStackRender, ABiggerStackLooksBiggerAndTheFarmerStaysInSight) {
 
 INSTANTIATE_TEST_SUITE_P(Phone, CarriedStackRender, ::testing::Values(glm::ivec2(540, 960)),
                          [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
+
+}  // namespace
