@@ -18,7 +18,7 @@ class WindowQuestPointer;
 //   "cheapestPad"   the payment spot of the current world that asks for the least
 // The choice is made every `refreshSeconds` of game time, not every frame.
 class QuestGuide : public Component {
-  PEL_COMPONENT(QuestGuide)
+  PEL_COMPONENT(QuestGuide, Component)
 
   Ref<WindowQuestPointer> pointer;
   Ref<TutorialScript> tutorial;  // may be absent (removed once completed)
