@@ -42,7 +42,11 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
   if (len < 1e-7f) return glm::quat(1, 0, 0, 0);
   const glm::vec3 z = forward / len;
   glm::vec3 x = glm::cross(up, z);
-  if (glm::length(x) < 1e-6f) x = glm::cross(glm::vec3(0, 0, 1) == z ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), z);
+  if (glm::length(x) < 1e-6f) {
+    // Up along the view: any side axis will do, as long as it is not along the view too.
+    const bool alongX = std::abs(z.x) > 0.9f;
+    x = glm::cross(glm::vec3(0, 0, 1) == z || alongX ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), z);
+  }
   x = glm::normalize(x);
   const glm::vec3 y = glm::cross(z, x);
   return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));

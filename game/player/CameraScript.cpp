@@ -34,6 +34,11 @@ void SetMovement(bool allowed) {
 
 void CameraScript::Awake() { _Instance = this; }
 
+void CameraScript::OnDisable() {
+  if (flightsRunning > 0) SetMovement(movementAfterFlight);
+  flightsRunning = 0;
+}
+
 void CameraScript::OnDestroy() {
   if (_Instance == this) _Instance = nullptr;
 }
@@ -73,9 +78,12 @@ void CameraScript::CustomPosition(glm::vec3 _pos, glm::vec3 _rot, float _zoom, N
 }
 
 // A second flight while one runs starts a second routine; each gives movement and
-// following back when it ends.
+// following back when it ends. Movement comes back as it was before the flights began,
+// unless a panel changed it meanwhile (see SetMovementAfterFlight).
 void CameraScript::GoToPosAndBack(glm::vec3 _pos, glm::vec3 _rot, float _zoom) {
   target = nullptr;
+  if (flightsRunning == 0 && GameController::_instance) movementAfterFlight = GameController::_instance->allowToMove;
+  ++flightsRunning;
   SetMovement(false);
   StartRoutine(this, "FlyToAndBack", FlyToAndBack(_pos, _rot, _zoom));
 }
@@ -88,7 +96,8 @@ Routine CameraScript::FlyToAndBack(glm::vec3 _pos, glm::vec3 _rot, float _zoom) 
   if (Node* player = Player()) Tween::Move(node, player->Position(), 1.0f).SetEase(Ease::outSine);
   TweenBackToDefault();
   co_await WaitForSeconds(1.0f);
-  SetMovement(true);
+  if (flightsRunning > 0) --flightsRunning;
+  SetMovement(movementAfterFlight);
   target = Player();
 }
 

@@ -29,6 +29,7 @@ class CameraScript : public Component {
   void Awake() override;
   void Start() override;       // aspect adaptation
   void LateUpdate() override;  // following
+  void OnDisable() override;  // routines stop with the owner: no flight is left running
   void OnDestroy() override;
 
   void SetTarget(Node* _target);
@@ -38,6 +39,10 @@ class CameraScript : public Component {
   // Flies to a point and back to the player in 4.3 s, holding the player still meanwhile.
   void GoToPosAndBack(glm::vec3 _pos, glm::vec3 _rot, float _zoom);
   void DefaultView();
+  bool IsFlying() const { return flightsRunning > 0; }
+  // What a panel opened or closed during a flight wants: the flight keeps the player still
+  // and hands this permission back when it lands.
+  void SetMovementAfterFlight(bool allowed) { movementAfterFlight = allowed; }
 
   glm::vec3 DefaultZoom() const { return xPos; }
 
@@ -47,6 +52,8 @@ class CameraScript : public Component {
 
  private:
   glm::vec3 xPos{0.0f, 0.0f, -61.0f};  // default local position of `zoom`
+  int flightsRunning = 0;
+  bool movementAfterFlight = true;  // the permission before the first running flight began
   Routine FlyToAndBack(glm::vec3 _pos, glm::vec3 _rot, float _zoom);
   void TweenBackToDefault();
 };

@@ -12,7 +12,8 @@ void ProgressBar::SetBar(int currentProgress, int endProgress, int currentRank) 
   if (bar) {
     // A second call in quick succession runs on from wherever the first one got to.
     Tween::Kill(bar.Get());
-    const float share = static_cast<float>(currentProgress) / static_cast<float>(endProgress);
+    // A goal of 0 or less is reached already: a full bar rather than a division by zero.
+    const float share = endProgress > 0 ? static_cast<float>(currentProgress) / static_cast<float>(endProgress) : 1.0f;
     Tween::Scale(bar.Get(), glm::vec3(share, 1.0f, 1.0f), 1.0f).SetEase(Ease::inOutBack);
   }
   if (currentLevelTxt) currentLevelTxt->text = std::to_string(currentRank);

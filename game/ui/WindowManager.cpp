@@ -26,7 +26,12 @@ float ImageWidth(const Node* imageNode) {
   return image ? image->PixelAdjustedRect().size.x : 0.0f;
 }
 
+// During a camera flight the player stays still; the flight applies the panel's wish when it lands.
 void SetMovement(bool allowed) {
+  if (CameraScript::_Instance && CameraScript::_Instance->IsFlying()) {
+    CameraScript::_Instance->SetMovementAfterFlight(allowed);
+    return;
+  }
   if (GameController::_instance) GameController::_instance->allowToMove = allowed;
 }
 
@@ -71,6 +76,10 @@ float WindowManager::SetJoystick(glm::vec2 startPos, glm::vec2 /*currentPos*/, b
   const glm::vec3 b = joystick->Position();
   const glm::vec3 offset(p.x - b.x, p.y - b.y, 0.0f);
   const float d = glm::length(offset);
+  if (!(joystickSize > 0.0f)) {  // no travel: the knob stays on the base, any push is full
+    if (stick) stick->node->SetPosition(b);
+    return d > 0.0f ? 1.0f : 0.0f;
+  }
   if (d >= joystickSize) {
     if (stick) stick->node->SetPosition(b + glm::normalize(offset) * joystickSize);
     return 1.0f;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
@@ -75,6 +76,16 @@ TEST_F(FaceCameraTest, FollowsTheCameraWhenItMoves) {
   cameraNode->SetPosition({-20, 5, 4});
   engine.Frame(0.1f);
   ExpectNear(node->Rotation() * glm::vec3(0, 0, 1), glm::normalize(cameraNode->Position() - node->Position()));
+}
+
+TEST_F(FaceCameraTest, ACameraStraightAlongWorldRightStillGivesAFiniteTurn) {
+  for (const glm::vec3 side : {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0)}) {
+    cameraNode->SetPosition(node->Position() + 12.0f * side);
+    engine.Frame(0.1f);
+    const glm::quat q = node->Rotation();
+    ASSERT_FALSE(std::isnan(q.x) || std::isnan(q.y) || std::isnan(q.z) || std::isnan(q.w));
+    ExpectNear(q * glm::vec3(0, 0, 1), side);
+  }
 }
 
 TEST_F(FaceCameraTest, WithoutACameraTheLabelKeepsItsTurn) {

@@ -123,6 +123,18 @@ TEST_F(CameraScriptTest, ASecondFlightRunsItsOwnRoutineAndBothGiveMovementBack) 
   EXPECT_EQ(cameraScript->target.Get(), player);
 }
 
+TEST_F(CameraScriptTest, APanelOpenedDuringAFlightKeepsThePlayerStillAfterIt) {
+  BuildRig();
+  engine.Frame(1.0f / 60.0f);
+  cameraScript->GoToPosAndBack({30.0f, 0.0f, 60.0f}, {40.0f, 0.0f, 0.0f}, -70.0f);
+  Run(1.0f);
+  windows->ShowRankUpPanel();
+  Run(3.5f);
+  EXPECT_FALSE(controller->allowToMove) << "the panel is still open";
+  windows->CloseRankUpPanel();
+  EXPECT_TRUE(controller->allowToMove);
+}
+
 TEST_F(CameraScriptTest, DefaultViewReturnsToThePlayerAndTheDefaultAngleAndDistance) {
   BuildRig();
   engine.Frame(1.0f / 60.0f);

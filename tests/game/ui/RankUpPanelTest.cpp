@@ -84,6 +84,13 @@ TEST_F(ProgressBarTest, ScalesTheFillToTheShareOverOneSecondAndWritesTheTexts) {
   EXPECT_FLOAT_EQ(Fill()->LocalScale().y, 1.0f);
 }
 
+TEST_F(ProgressBarTest, AGoalOfZeroFillsTheBarInsteadOfDividingByZero) {
+  bar->SetBar(0, 0, 3);
+  Run(1.1f);
+  EXPECT_FLOAT_EQ(Fill()->LocalScale().x, 1.0f);
+  EXPECT_EQ(bar->progressTxt->text, "0/0");
+}
+
 TEST_F(ProgressBarTest, ASecondCallRunsOnFromWhereTheFirstGot) {
   bar->SetBar(50, 50, 1);
   Run(0.5f);

@@ -64,6 +64,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, JoystickTest,
                                            JoystickCase{"ThreeRadiiAway", {1.8f, 2.4f}, 1.0f, {0.6f, 0.8f}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(WindowManagerTest, AJoystickWithNoTravelKeepsTheKnobOnTheBaseAndReportsFullOrNothing) {
+  engine.Frame(1.0f / 60.0f);
+  windows->joystickSize = 0.0f;
+  PointerAt(base);
+  EXPECT_EQ(windows->SetJoystick(base, {0.0f, 0.0f}, true), 0.0f);
+  PointerAt(base + glm::vec2(30.0f, 40.0f));
+  EXPECT_EQ(windows->SetJoystick(base, {0.0f, 0.0f}, true), 1.0f);
+  EXPECT_EQ(KnobOffset(), glm::vec2(0.0f));
+}
+
 TEST_F(WindowManagerTest, HidingReturnsZeroWhateverThePoints) {
   engine.Frame(1.0f / 60.0f);
   PointerAt(base + glm::vec2(500.0f, 0.0f));
