@@ -9,7 +9,7 @@
 // A stand-in rewarded-video service that runs on the device. A video is ready
 // `readySeconds` after Initialize (and `reloadSeconds` after each show), serves every
 // placement, and plays for `videoSeconds` of unscaled time, so it runs while the game is
-// paused. The window draws a full-screen stand-in from IsShowing / SecondsLeft and offers
+// paused. VideoCard shows it as a full-screen card from IsShowing / SecondsLeft and offers
 // Skip. Tests steer it with SetFill, FailNextShow, SkipNextShow and ReportError.
 //
 // Callbacks are queued and delivered in the next Tick: OnAdReady once per placement asked

@@ -121,19 +121,26 @@ std::vector<Mark> Magnet() {
           Box({0.47f, 0.74f}, {0.19f, 0.13f}, 0.0f, steel)};
 }
 
-// A white disc in the lower right corner with a smaller picture on it.
-std::vector<Mark> WithBadge(std::vector<Mark> base, const std::string& picture, float scale = 0.26f) {
+// The picture shrunk toward the upper left, a badge over its lower right corner.
+std::vector<Mark> WithBadge(std::vector<Mark> base, const std::string& badge) {
   for (Mark& mark : base) {
     mark.centre = mark.centre * 0.85f + glm::vec2(-0.12f, 0.1f);
     mark.half *= 0.85f;
     mark.radius *= 0.85f;
   }
-  base.push_back(Disc({0.58f, -0.58f}, 0.4f, white));
-  base.push_back(Inner(picture, {0.58f, -0.58f}, scale));
+  base.push_back(Inner(badge, {0.56f, -0.56f}, 0.44f));
   return base;
 }
 
-std::vector<Mark> Plus() { return {Box({0, 0}, {0.75f, 0.25f}, 0.08f, green), Box({0, 0}, {0.25f, 0.75f}, 0.08f, green)}; }
+// Badges: a coloured disc with a white sign, told apart by colour before their sign is read.
+std::vector<Mark> SpeedBadge() {
+  return {Disc({0, 0}, 0.95f, blue), Triangle({-0.3f, 0}, {0.3f, 0.5f}, white), Triangle({0.26f, 0}, {0.3f, 0.5f}, white)};
+}
+std::vector<Mark> PlusBadge() {
+  return {Disc({0, 0}, 0.95f, green), Box({0, 0}, {0.58f, 0.18f}, 0.06f, white, 0.0f, false),
+          Box({0, 0}, {0.18f, 0.58f}, 0.06f, white, 0.0f, false)};
+}
+std::vector<Mark> FistBadge() { return {Disc({0, 0}, 0.95f, red), Inner("icon_fist", {0, 0.04f}, 0.62f)}; }
 
 std::vector<Mark> Workers() {
   return {Inner("icon_worker", {0.32f, 0.12f}, 0.62f), Inner("icon_worker", {-0.28f, -0.1f}, 0.78f)};
@@ -154,13 +161,15 @@ const std::map<std::string, std::vector<Mark>>& All() {
       {"icon_corn", Corn()},
       {"icon_speed", Speed()},
       {"icon_worker", Worker()},
-      {"icon_plus", Plus()},
-      {"icon_corn_speed", WithBadge(Corn(), "icon_speed", 0.3f)},
-      {"icon_corn_max", WithBadge(Corn(), "icon_plus")},
-      {"icon_worker_speed", WithBadge(Worker(), "icon_speed", 0.3f)},
+      {"badge_speed", SpeedBadge()},
+      {"badge_plus", PlusBadge()},
+      {"badge_fist", FistBadge()},
+      {"icon_corn_speed", WithBadge(Corn(), "badge_speed")},
+      {"icon_corn_max", WithBadge(Corn(), "badge_plus")},
+      {"icon_worker_speed", WithBadge(Worker(), "badge_speed")},
       {"icon_workers", Workers()},
-      {"icon_worker_power", WithBadge(Worker(), "icon_fist", 0.3f)},
-      {"icon_house_max", WithBadge(House(), "icon_plus")},
+      {"icon_worker_power", WithBadge(Worker(), "badge_fist")},
+      {"icon_house_max", WithBadge(House(), "badge_plus")},
       {"icon_magnet", Magnet()},
   };
   return all;

@@ -12,6 +12,7 @@
 //   "icon_corn"                                       a corn cob
 //   "icon_speed", "icon_corn_speed", "icon_corn_max", "icon_worker_speed", "icon_workers",
 //   "icon_worker_power", "icon_house_max", "icon_magnet"      upgrades
+// and the parts they are made of ("icon_worker", "badge_speed", "badge_plus", "badge_fist").
 class Pictures {
  public:
   enum class Kind { box, disc, ring, halfRing, triangle, text, picture };

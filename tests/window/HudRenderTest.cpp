@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -110,6 +113,36 @@ TEST_F(HudRenderTest, TheDebugOverlayShowsAtTheTopLeft) {
   const glm::vec3 with = At(Render(), {40, 940});
   EXPECT_TRUE(IsBackground(without));
   EXPECT_FALSE(IsBackground(with));
+}
+
+// Icons drawn in code must tell their meaning apart at phone size: every pair differs over a
+// good part of its square, and none is a flat disc of one colour.
+TEST_F(HudRenderTest, EveryPictureLooksUnlikeEveryOther) {
+  const char* names[] = {"icon_fist",        "icon_dog",     "icon_coin_x2",      "icon_gear",
+                         "icon_corn",        "icon_speed",   "icon_corn_speed",   "icon_corn_max",
+                         "icon_worker_speed", "icon_workers", "icon_worker_power", "icon_house_max",
+                         "icon_magnet"};
+  constexpr float side = 96.0f;
+  std::vector<std::vector<glm::vec3>> looks;
+  for (const char* name : names) {
+    Image* icon = AddImage({270, 480}, {side, side}, name);
+    const auto pixels = Render();
+    std::vector<glm::vec3> look;
+    for (int y = 432; y < 528; ++y)
+      for (int x = 222; x < 318; ++x) look.push_back(At(pixels, {x, y}));
+    std::set<int> shades;
+    for (const glm::vec3& p : look)
+      if (!IsBackground(p)) shades.insert(int(p.r * 8) * 64 + int(p.g * 8) * 8 + int(p.b * 8));
+    EXPECT_GE(shades.size(), 3u) << name << " is drawn in more than one colour";
+    looks.push_back(look);
+    Destroy(icon->node);
+  }
+  for (size_t a = 0; a < looks.size(); ++a)
+    for (size_t b = a + 1; b < looks.size(); ++b) {
+      int differing = 0;
+      for (size_t i = 0; i < looks[a].size(); ++i) differing += glm::length(looks[a][i] - looks[b][i]) > 0.25f;
+      EXPECT_GT(differing, int(side * side * 0.08f)) << names[a] << " looks like " << names[b];
+    }
 }
 
 }  // namespace

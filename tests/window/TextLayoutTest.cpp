@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/render/Font.h"
+#include "engine/render/TextFit.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UiRenderer.h"
 
@@ -92,6 +93,49 @@ TEST_F(TextLayoutTest, MissingGlyphsShowAsAQuestionMark) {
   const Font::Glyph& question = font.Get('?');
   EXPECT_EQ(missing.uvMin, question.uvMin);
   EXPECT_GT(question.size.x, 0.0f);
+}
+
+struct WrapCase {
+  const char* text;
+  float width;  // box width in units of the text's line height (40)
+  std::vector<std::string> lines;
+};
+
+TEST_F(TextLayoutTest, WrapBreaksBetweenWordsAtTheBoxWidth) {
+  const WrapCase cases[] = {
+      {"Storage Production", 20.0f, {"Storage Production"}},
+      {"Storage Production", 5.0f, {"Storage", "Production"}},
+      {"Increase The Worker House Capacity", 8.0f, {"Increase The", "Worker House", "Capacity"}},
+      {"Unbreakable", 1.0f, {"Unbreakable"}},  // a word wider than the box keeps its own line
+      {"A<br>B C", 20.0f, {"A", "B C"}},
+  };
+  for (const WrapCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto runs = TextFit::Wrap(font, RichText::Parse(c.text, 40.0f), c.width * 40.0f);
+    std::vector<std::string> lines;
+    for (const TextRun& r : runs) {
+      if (r.line >= int(lines.size())) lines.resize(size_t(r.line) + 1);
+      lines[size_t(r.line)] += r.text;
+    }
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_LE(TextLayout::Measure(font, runs).x, std::max(c.width * 40.0f, font.TextWidth(c.text) * 40.0f / font.LineHeight()) + 0.5f);
+  }
+}
+
+TEST_F(TextLayoutTest, BestFitShrinksUntilTheTextFitsButNeverGrowsOrPassesTheLeastSize) {
+  const auto runs = RichText::Parse("Storage Production", 40.0f);
+  const float natural = TextLayout::Measure(font, runs).x;
+  const glm::vec2 box(natural * 0.6f, 40.0f);
+  const auto fitted = TextFit::Runs(font, runs, box, {false, true, 10.0f});
+  const glm::vec2 size = TextLayout::Measure(font, fitted);
+  EXPECT_LE(size.x, box.x + 0.5f);
+  EXPECT_GT(size.x, box.x * 0.95f) << "as large as still fits";
+  EXPECT_EQ(TextFit::Runs(font, runs, {natural * 2.0f, 80.0f}, {false, true, 10.0f}), runs) << "room to spare: unchanged";
+  EXPECT_FLOAT_EQ(TextFit::Runs(font, runs, {1.0f, 1.0f}, {false, true, 10.0f}).front().size, 10.0f);
+  // With wrap too, two lines at a larger size beat one tiny line.
+  const auto wrapped = TextFit::Runs(font, runs, {natural * 0.6f, 90.0f}, {true, true, 10.0f});
+  EXPECT_EQ(wrapped.back().line, 1);
+  EXPECT_GT(wrapped.front().size, fitted.front().size);
 }
 
 TEST(FontTest, ReadsUtf8AndReplacesBadBytes) {
