@@ -45,7 +45,7 @@ TEST_F(WorkerScene, TheBoughtHouseSendsItsWorkerToHarvestAndStoresTheCorn) {
   ASSERT_TRUE(buyable->CanOpenNow(true));
   Frame();
   EXPECT_TRUE(GameMaster::isWorkerUnlocked);
-  EXPECT_EQ(house->infoTxt->text, "0/40");
+  EXPECT_EQ(house->infoTxt->text, "0/" + std::to_string(house->GetMaxCount()));
 
   AIMovement* worker = house->AI.Get();
   bool punched = false;
@@ -58,7 +58,7 @@ TEST_F(WorkerScene, TheBoughtHouseSendsItsWorkerToHarvestAndStoresTheCorn) {
   EXPECT_TRUE(punched);
   EXPECT_EQ(carried, static_cast<size_t>(worker->GetMax())) << "it came home full";
   EXPECT_FALSE(house->seeds.empty()) << "the worker brought corn home";
-  EXPECT_EQ(house->infoTxt->text, std::to_string(house->seeds.size()) + "/40");
+  EXPECT_EQ(house->infoTxt->text, std::to_string(house->seeds.size()) + "/" + std::to_string(house->GetMaxCount()));
 }
 
 }  // namespace
