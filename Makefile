@@ -10,7 +10,7 @@ FUZZ_TARGETS ?= nrbf_reader_fuzz scene_loader_fuzz input_script_fuzz
 CMAKE_FLAGS ?=
 PREFIX     ?= /usr/local
 
-.PHONY: deps web-deps build run install test test-fast test-asan bench balance fuzz web serve clean
+.PHONY: deps web-deps build run install test test-fast test-asan test-web bench balance fuzz web serve clean
 
 deps:
 	@scripts/install-deps
@@ -29,8 +29,9 @@ run: build
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The full suite: the normal build, then the sanitizer build of the same tests.
-test: test-fast test-asan
+# The full suite: the normal build, the sanitizer build of the same tests, then the web
+# build in headless Chromium.
+test: test-fast test-asan test-web
 
 test-fast: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -47,6 +48,10 @@ web: web-deps
 # Serves build-web/ on 127.0.0.1 (WEB_HOST=0.0.0.0 to reach it from a phone on the network).
 serve: web
 	@scripts/serve-web $(WEB_BUILD) $(WEB_PORT)
+
+# The web build in headless Chromium: the page, touch, saves in IndexedDB, and figures.
+test-web: web build
+	@scripts/test-web $(WEB_BUILD) $(BUILD)
 
 bench: build
 	@$(BUILD)/bin/pelmora_bench

@@ -11,7 +11,7 @@ GlPresenter::GlPresenter(GlSurface& s) : surface(s) {}
 
 bool GlPresenter::Init(int samples, std::string* error) {
   // Multisampling costs a software renderer more than the whole frame; it plays without.
-  const Renderer::Settings quality{GlIsSoftware() ? 0 : samples, samples};
+  const Renderer::Settings quality{surface.IsSoftware() ? 0 : samples, samples};
   return renderer.Init(surface.IsEs(), quality, error);
 }
 

@@ -1,8 +1,22 @@
 #include "engine/web/WebCanvas.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
+
+namespace {
+
+// WebGL names itself "WebKit WebGL"; the real renderer is behind the debug extension.
+EM_JS(int, RendererIsSoftware, (), {
+  var gl = GL.currentContext && GL.currentContext.GLctx;
+  if (!gl) return 0;
+  var info = gl.getExtension('WEBGL_debug_renderer_info');
+  var name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+  return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
+});
+
+}  // namespace
 
 WebCanvas::~WebCanvas() {
   if (context > 0) emscripten_webgl_destroy_context(context);
@@ -23,6 +37,7 @@ bool WebCanvas::Open(std::string* error) {
     return false;
   }
   emscripten_webgl_make_context_current(context);
+  software = RendererIsSoftware() != 0;
   FitToPage();
   return true;
 }

@@ -23,9 +23,11 @@ class WebCanvas : public GlSurface {
   glm::ivec2 DrawableSize() const override { return size; }
   void Swap() override {}  // the browser shows the frame when the animation callback returns
   bool IsEs() const override { return true; }
+  bool IsSoftware() const override { return software; }
   glm::vec2 PixelsPerCssPixel() const;
 
  private:
   int context = 0;
   glm::ivec2 size{0};
+  bool software = false;
 };

@@ -1,6 +1,8 @@
 // The web platform: the game in a browser page (WebGL2, html5 input, Web Audio, IndexedDB).
 #include <emscripten.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
@@ -20,6 +22,10 @@ namespace {
 constexpr const char* dataDir = "/data";  // IDBFS, mounted by the page's pre.js
 
 WebApp* running = nullptr;  // lives as long as the page
+
+// Emscripten starts with a umask of 0777, so saves made "with the umask's mode" would be
+// unreadable (its file system checks modes). The usual desktop mask, before main runs.
+[[maybe_unused]] const mode_t fileMask = ::umask(022);
 
 }  // namespace
 
@@ -60,7 +66,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pelmora_state() {
   state["scene"] = SceneManager::Get().ActiveSceneIndex();
   state["frames"] = running ? running->Driver().FramesRun() : 0;
   state["frameMs"] = running ? running->Driver().FrameMilliseconds() : 0.0f;
-  for (auto& [name, value] : StateDump::DumpSections().items()) state[name] = value;
+  const nlohmann::ordered_json sections = StateDump::DumpSections();  // outlives the loop
+  for (const auto& [name, value] : sections.items()) state[name] = value;
   text = state.dump();
   return text.c_str();
 }

@@ -31,7 +31,7 @@ class GlWindow : public GlSurface {
 
   glm::ivec2 DrawableSize() const override;  // pixels; differs from the window size on high-DPI screens
   bool IsEs() const override { return es; }
-  bool IsSoftware() const { return software; }  // drawn by the CPU (llvmpipe and the like)
+  bool IsSoftware() const override { return software; }  // drawn by the CPU (llvmpipe and the like)
   const std::string& Description() const { return description; }  // e.g. "OpenGL ES 3.0 Mesa ..."
   SDL_Window* Handle() const { return window; }
 

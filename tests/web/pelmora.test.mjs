@@ -1,0 +1,269 @@
+// The web build in headless Chromium: the page reaches the game scene; what it shows has the
+// ground, the farmer and the HUD; a touch drag walks the farmer; money added with M survives
+// a reload (IndexedDB); the save it keeps is one pelmora-save reads. Prints the download
+// size, the time to the first frames and the frame rate under SwiftShader.
+//   node pelmora.test.mjs BUILD_WEB_DIR BIN_DIR     (WEB_SCREENSHOT=FILE keeps the game scene's shot)
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import puppeteer from 'puppeteer-core';
+
+const [webDir, binDir] = process.argv.slice(2).map((p) => path.resolve(p));
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const viewport = {width: 360, height: 640, deviceScaleFactor: 1.5, hasTouch: true, isMobile: true};
+const results = [];
+const figures = [];
+
+function serve(dir) {
+  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream'};
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(dir, path.basename(name));
+    fs.readFile(file, (error, bytes) => {
+      if (error) { response.writeHead(404); response.end(); return; }
+      response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store'});
+      response.end(bytes);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+async function check(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    results.push({name, ok: true});
+    console.log(`ok - ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (error) {
+    results.push({name, ok: false});
+    console.log(`FAIL - ${name}: ${error.message}`);
+  }
+}
+
+function expect(condition, what) {
+  if (!condition) throw new Error(what);
+}
+
+const state = (page) => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._pelmora_state())));
+const probe = (page) => page.evaluate(() => {
+  const text = Module.ccall('pelmora_probe', 'number', ['string', 'string'], ['ground', 'Player']);
+  return JSON.parse(Module.UTF8ToString(text));
+});
+const hide = (page, what, hidden) => page.evaluate((w, h) => Module.ccall('pelmora_hide', null, ['string', 'number'], [w, h]), what, hidden ? 1 : 0);
+
+async function waitFrames(page, count) {
+  const start = (await state(page)).frames;
+  await page.waitForFunction((n) => JSON.parse(Module.UTF8ToString(Module._pelmora_state())).frames >= n,
+    {timeout: 30000, polling: 50}, start + count);
+}
+
+async function open(page, url) {
+  await page.goto(url, {waitUntil: 'load'});
+  await page.waitForFunction(() => window.pelmora && window.pelmora.gameScene >= 0, {timeout: 60000, polling: 50});
+  await waitFrames(page, 5);
+}
+
+// RGBA of a page screenshot, decoded by the browser itself.
+async function screenshot(page) {
+  const png = await page.screenshot({encoding: 'base64'});
+  return {png};
+}
+
+// Pixel checks run in the page on the PNGs: colours like a surface colour (same hue and
+// saturation, 45% to 150% of its brightness) and pixels that differ between two shots.
+async function analyse(page, shots, question) {
+  return page.evaluate(async (shots, question) => {
+    async function pixels(png) {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + png;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      return {w: image.width, h: image.height, data: context.getImageData(0, 0, image.width, image.height).data};
+    }
+    const images = [];
+    for (const png of shots) images.push(await pixels(png));
+    const a = images[0];
+    if (question.kind === 'like') {
+      const c = question.color, cs = c[0] + c[1] + c[2];
+      let n = 0;
+      for (let i = 0; i < a.data.length; i += 4) {
+        const p = [a.data[i] / 255, a.data[i + 1] / 255, a.data[i + 2] / 255], ps = p[0] + p[1] + p[2];
+        if (ps <= 0 || ps < cs * 0.45 || ps > cs * 1.5) continue;
+        if ([0, 1, 2].every((k) => Math.abs(p[k] / ps - c[k] / cs) < 0.03)) n++;
+      }
+      return {count: n, total: a.w * a.h, width: a.w, height: a.h};
+    }
+    // 'changed': per box [minX, minY, maxX, maxY] in pixels from the bottom left
+    const b = images[1];
+    return question.boxes.map(([x0, y0, x1, y1]) => {
+      let n = 0;
+      for (let y = Math.max(0, Math.floor(y0)); y < Math.min(a.h, Math.ceil(y1)); y++) {
+        const row = a.h - 1 - y;
+        for (let x = Math.max(0, Math.floor(x0)); x < Math.min(a.w, Math.ceil(x1)); x++) {
+          const i = (row * a.w + x) * 4;
+          const d = Math.hypot(a.data[i] - b.data[i], a.data[i + 1] - b.data[i + 1], a.data[i + 2] - b.data[i + 2]) / 255;
+          if (d > 0.15) n++;
+        }
+      }
+      return n;
+    });
+  }, shots.map((s) => s.png), question);
+}
+
+async function shotWithout(page, what) {
+  await hide(page, what, true);
+  await waitFrames(page, 3);
+  const shot = await screenshot(page);
+  await hide(page, what, false);
+  await waitFrames(page, 3);
+  return shot;
+}
+
+async function touchDrag(page, from, to, holdFrames) {
+  const cdp = await page.target().createCDPSession();
+  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: p ? [{x: p[0], y: p[1], id: 1}] : []});
+  await touch('touchStart', from);
+  await waitFrames(page, 2);
+  for (let i = 1; i <= 5; i++) {
+    await touch('touchMove', [from[0] + (to[0] - from[0]) * i / 5, from[1] + (to[1] - from[1]) * i / 5]);
+    await waitFrames(page, 1);
+  }
+  await waitFrames(page, holdFrames);
+  await touch('touchEnd', null);
+  await waitFrames(page, 3);
+}
+
+function downloadSize() {
+  let raw = 0, gzip = 0;
+  for (const file of ['pelmora.wasm', 'pelmora.js', 'pelmora.data']) {
+    const bytes = fs.readFileSync(path.join(webDir, file));
+    const packed = zlib.gzipSync(bytes, {level: 9}).length;
+    figures.push(`${file}: ${(bytes.length / 1e6).toFixed(2)} MB raw, ${(packed / 1e6).toFixed(2)} MB gzip`);
+    raw += bytes.length;
+    gzip += packed;
+  }
+  figures.push(`download (wasm + js + data): ${(raw / 1e6).toFixed(2)} MB raw, ${(gzip / 1e6).toFixed(2)} MB gzip`);
+  return gzip;
+}
+
+async function main() {
+  const server = await serve(webDir);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `pelmora-web-${process.pid}-`));
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+    '--disable-component-update', '--disable-default-apps', '--disable-sync', '--no-first-run',
+    '--no-default-browser-check', '--metrics-recording-only', '--disable-features=Translate,MediaRouter',
+    '--autoplay-policy=no-user-gesture-required', '--mute-audio'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root cannot use the sandbox
+  const browser = await puppeteer.launch({executablePath: chromium, headless: true, userDataDir: profile, args});
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const log = [];
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('page error: ' + e.message));
+  try {
+    await checks(page, url);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  if (results.some((r) => !r.ok)) console.log('page log:\n  ' + log.slice(-40).join('\n  '));
+  console.log('\nFigures (headless Chromium, SwiftShader):\n  ' + figures.join('\n  '));
+  const passed = results.filter((r) => r.ok).length;
+  console.log(`\nweb: ${passed} passed, ${results.length - passed} failed`);
+  process.exit(passed === results.length ? 0 : 1);
+}
+
+async function checks(page, url) {
+  let money = 0;
+  await check('the page loads and reaches the game scene at the phone\'s pixel ratio', async () => {
+    await open(page, url);
+    const s = await state(page);
+    expect(s.scene === 1, `scene ${s.scene}, not the game scene`);
+    const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    expect(size[0] === 540 && size[1] === 960, `canvas drawing buffer ${size}, not 540x960 (360x640 at 1.5)`);
+    const t = await page.evaluate(() => window.pelmora);
+    figures.push(`page load to first frame: ${(t.firstFrame / 1000).toFixed(2)} s; to the game scene: ${(t.gameScene / 1000).toFixed(2)} s (the start-up scene shows for 2 s of game time)`);
+    money = s.money;
+  });
+
+  await check('a screenshot shows the ground, the farmer near the centre and the HUD texts', async () => {
+    const p = await probe(page);
+    const shown = await screenshot(page);
+    if (process.env.WEB_SCREENSHOT) fs.writeFileSync(process.env.WEB_SCREENSHOT, Buffer.from(shown.png, 'base64'));
+    expect(p.ground, 'no ground in the scene');
+    const like = await analyse(page, [shown], {kind: 'like', color: p.ground});
+    expect(like.width === 540 && like.height === 960, `screenshot ${like.width}x${like.height}`);
+    expect(like.count > like.total / 10, `ground colour on ${like.count} of ${like.total} pixels`);
+    expect(p.player, 'no player');
+    const [px, py] = p.player;
+    expect(px > 540 * 0.3 && px < 540 * 0.7 && py > 960 * 0.25 && py < 960 * 0.75, `player at ${px}, ${py}`);
+    const [farmer] = await analyse(page, [shown, await shotWithout(page, 'Player')], {kind: 'changed', boxes: [[px - 40, py - 40, px + 40, py + 40]]});
+    expect(farmer > 200, `only ${farmer} pixels change without the farmer`);
+    expect(p.texts.length > 0, 'no HUD texts');
+    const texts = await analyse(page, [shown, await shotWithout(page, 'texts')], {kind: 'changed', boxes: p.texts});
+    texts.forEach((n, i) => expect(n > 20, `HUD text ${i} at ${p.texts[i].map(Math.round)}: only ${n} pixels change without it`));
+  });
+
+  await check('a touch drag up the screen walks the farmer along world z', async () => {
+    const before = (await state(page)).player.position;
+    await touchDrag(page, [180, 420], [180, 340], 60);
+    const after = (await state(page)).player.position;
+    expect(after[2] - before[2] > 3, `z from ${before[2].toFixed(2)} to ${after[2].toFixed(2)}`);
+  });
+
+  await check('frames per second of the game scene', async () => {
+    const a = await state(page), t0 = Date.now();
+    await new Promise((r) => setTimeout(r, 5000));
+    const b = await state(page), seconds = (Date.now() - t0) / 1000;
+    const fps = (b.frames - a.frames) / seconds;
+    figures.push(`game scene: ${fps.toFixed(1)} fps on the animation frame, ${b.frameMs.toFixed(1)} ms of work per frame (${(1000 / b.frameMs).toFixed(0)} fps possible)`);
+    expect(fps > 0, 'no frames');
+  });
+
+  await check('money added with M survives a reload of the page (IndexedDB)', async () => {
+    money = (await state(page)).money;
+    const syncs = await page.evaluate(() => Module.pelmoraSyncs);
+    await page.keyboard.press('KeyM');
+    await waitFrames(page, 3);
+    const added = (await state(page)).money;
+    expect(added === money + 1000, `money ${added} after M, was ${money}`);
+    await page.waitForFunction((n) => Module.pelmoraSyncs > n && Module.pelmoraSyncIdle(), {timeout: 15000, polling: 50}, syncs);
+    await open(page, url);
+    const reloaded = (await state(page)).money;
+    expect(reloaded === added, `money ${reloaded} after the reload, ${added} before`);
+  });
+
+  await check('the save kept in IndexedDB is readable by pelmora-save check', async () => {
+    const bytes = await page.evaluate(() => Array.from(FS.readFile('/data/Pelmora.dat')));
+    const file = path.join(os.tmpdir(), `pelmora-web-save-${process.pid}.dat`);
+    fs.writeFileSync(file, Buffer.from(bytes));
+    try {
+      execFileSync(path.join(binDir, 'pelmora-save'), ['check', file], {stdio: 'pipe'});
+    } catch (error) {
+      throw new Error(`pelmora-save check: ${error.stderr || error.message}`);
+    } finally {
+      fs.rmSync(file, {force: true});
+    }
+  });
+
+  await check('what a phone downloads is under 4 MB gzip', async () => {
+    const gzip = downloadSize();
+    expect(gzip < 4e6, `${(gzip / 1e6).toFixed(2)} MB gzip`);
+  });
+}
+
+main().catch((error) => {
+  console.log(`FAIL - the browser run: ${error.stack || error}`);
+  console.log('\nweb: 0 passed, 1 failed');
+  process.exit(1);
+});
