@@ -7,7 +7,7 @@
 namespace PlatformPaths {
 
 std::string Prepare(std::string dir) {
-  if (dir.empty()) dir = ".";
+  if (dir.empty()) dir.push_back('.');
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 #include "engine/scenefile/JsonValues.h"
 
@@ -71,7 +72,7 @@ std::optional<std::string> ReadPosition(const json& object, const std::string& a
   for (const char* axis : {"x", "y"}) {
     const json& v = object[axis];
     if (!v.is_number() || !(std::abs(v.get<double>()) <= std::numeric_limits<float>::max()))
-      return "\"" + std::string(axis) + "\" must be a number";
+      return fmt::format("\"{}\" must be a number", axis);
   }
   event.hasPosition = true;
   event.position = {object["x"].get<float>(), object["y"].get<float>()};
@@ -84,7 +85,7 @@ std::optional<std::string> ReadPointer(const json& object, ScriptState& state, i
   if (action == "down") event.action = PointerAction::down;
   else if (action == "move") event.action = PointerAction::move;
   else if (action == "up") event.action = PointerAction::up;
-  else return "unknown pointer action " + pointer.dump() + " (expected \"down\", \"move\" or \"up\")";
+  else return fmt::format("unknown pointer action {} (expected \"down\", \"move\" or \"up\")", pointer.dump());
   if (auto error = ReadPosition(object, action, event)) return error;
   if (event.action == PointerAction::down) {
     if (state.pointerHeld)

@@ -1,5 +1,7 @@
 #include "engine/input/Keys.h"
 
+#include <fmt/format.h>
+
 namespace Keys {
 
 std::string Letter(char c) {
@@ -8,6 +10,6 @@ std::string Letter(char c) {
   return named ? std::string(1, c) : std::string();
 }
 
-std::string Function(int number) { return number >= 1 && number <= 12 ? "F" + std::to_string(number) : std::string(); }
+std::string Function(int number) { return number >= 1 && number <= 12 ? fmt::format("F{}", number) : std::string(); }
 
 }  // namespace Keys

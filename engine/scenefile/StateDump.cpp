@@ -1,5 +1,7 @@
 #include "engine/scenefile/StateDump.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Engine.h"
 #include "engine/scenefile/JsonValues.h"
 
@@ -51,7 +53,7 @@ nlohmann::json ReferencePath(const Object* target) {
   const Node* node = dynamic_cast<const Node*>(target);
   if (auto* c = dynamic_cast<const Component*>(target)) node = c->node;
   if (!node) return nullptr;
-  return node->IsTemplate() ? "@" + node->Path() : node->Path();
+  return node->IsTemplate() ? fmt::format("@{}", node->Path()) : node->Path();
 }
 
 ordered_json DumpComponent(Component& component) {

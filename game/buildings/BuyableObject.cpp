@@ -57,7 +57,7 @@ void BuyableObject::SpendCoinToOpen(int _count) {
 
 void BuyableObject::SetText() {
   if (!countTxt) return;
-  countTxt->text = coinToOpen <= 0 ? "$0" : "$" + AbbrevationUtility::AbbreviateNumber(static_cast<float>(coinToOpen));
+  countTxt->text = coinToOpen <= 0 ? "$0" : fmt::format("${}", AbbrevationUtility::AbbreviateNumber(static_cast<float>(coinToOpen)));
 }
 
 void BuyableObject::StorePrice() { GameMaster::buildings[buildingName] = std::max(coinToOpen, 0); }

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/norm.hpp>
+#include <fmt/format.h>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
@@ -166,7 +167,7 @@ void CartScript::SellAll() {
     if (piece) Destroy(piece.Get());
   GameMaster::buildings.erase(loadKey);  // the sale's save drops it
   if (GameController::_instance) GameController::_instance->AddMoney(amount, true);
-  if (ParticleManager::_instance) ParticleManager::_instance->TextMoney("$" + std::to_string(amount));
+  if (ParticleManager::_instance) ParticleManager::_instance->TextMoney(fmt::format("${}", amount));
   cornTransforms.clear();
   amount = 0;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -59,7 +61,7 @@ void StorageScript::Sell(float dt) {
 
 void StorageScript::PayOut(bool _withCoins) {
   if (GameController::_instance) GameController::_instance->AddMoney(amount, false);
-  if (ParticleManager::_instance) ParticleManager::_instance->TextMoney("$" + std::to_string(amount));
+  if (ParticleManager::_instance) ParticleManager::_instance->TextMoney(fmt::format("${}", amount));
   amount = 0;
   if (_withCoins && coinParticle) coinParticle->Play();
 }

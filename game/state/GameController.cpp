@@ -101,7 +101,7 @@ void GameController::RefreshMoneyText(bool punch) {
   WindowManager* windows = WindowManager::_instance;
   if (!windows || !windows->moneyTxt) return;
   Text& text = *windows->moneyTxt;
-  text.text = "$" + AbbrevationUtility::AbbreviateNumber(static_cast<float>(GameMaster::money));
+  text.text = fmt::format("${}", AbbrevationUtility::AbbreviateNumber(static_cast<float>(GameMaster::money)));
   if (!punch) return;
   Tween::Kill(text.node);
   text.node->SetLocalScale(glm::vec3(1.0f));

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/math/Saturating.h"
 #include "engine/ui/Text.h"
 #include "game/services/AdvertisementManager.h"
@@ -17,7 +19,7 @@ namespace {
 constexpr int rewardPerRank = 200;
 constexpr int videoFactor = 3;
 
-std::string Money(int amount) { return "$" + AbbrevationUtility::AbbreviateNumber(static_cast<float>(amount)); }
+std::string Money(int amount) { return fmt::format("${}", AbbrevationUtility::AbbreviateNumber(static_cast<float>(amount))); }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "game/ui/UpgradeButton.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Node.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -33,7 +35,7 @@ void UpgradeButton::SetButton(const std::string& img, const std::string& titleTe
   if (upgradeImg) upgradeImg->sprite = img;
   SetText(title, titleText);
   amount = price;
-  SetText(amountTxt, "$" + AbbrevationUtility::AbbreviateNumber(static_cast<float>(amount)));
+  SetText(amountTxt, fmt::format("${}", AbbrevationUtility::AbbreviateNumber(static_cast<float>(amount))));
   if (buyBtn) buyBtn->interactable = GameMaster::money >= amount;
 }
 

@@ -1,5 +1,7 @@
 #include "game/ui/UpgradeLine.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -43,7 +45,7 @@ void UpgradeLine::SetLine(bool isLock, const std::string& img, const std::string
   SetText(title, titleText);
   SetText(description, desc);
   amount = price;
-  SetText(amountTxt, "$" + AbbrevationUtility::AbbreviateNumber(static_cast<float>(amount)));
+  SetText(amountTxt, fmt::format("${}", AbbrevationUtility::AbbreviateNumber(static_cast<float>(amount))));
   if (buyBtn) buyBtn->interactable = GameMaster::money >= amount;
 }
 

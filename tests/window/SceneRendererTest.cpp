@@ -149,7 +149,7 @@ TEST_F(SceneRendererTest, WorldLabelsAreDrawnWhereTheirNodeIs) {
   Node* node = engine->CreateNode("Label");
   node->SetLocalPosition({0, 0.5f, 0});
   auto* label = node->AddComponent<WorldText>();
-  label->text = "O";
+  label->text = std::string(1, 'O');
   label->fontSize = 8.0f;
   label->color = glm::vec4(1.0f);
   const auto pixels = Render();

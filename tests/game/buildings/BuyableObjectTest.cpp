@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "engine/core/Application.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/WorldText.h"
@@ -45,7 +47,7 @@ TEST(BuyableObject, CreationStoresTheFullPriceUnderTheKeyAndShowsItClosed) {
   EXPECT_EQ(stored, 1500);
   EXPECT_TRUE(ground->offMode->IsActive());
   EXPECT_FALSE(ground->onMode->IsActive());
-  EXPECT_EQ(ground->countTxt->text, "$" + AbbrevationUtility::AbbreviateNumber(1500.0f));
+  EXPECT_EQ(ground->countTxt->text, fmt::format("${}", AbbrevationUtility::AbbreviateNumber(1500.0f)));
 }
 
 // Free objects open on creation and are never written to the dictionary.
@@ -65,7 +67,7 @@ TEST(BuyableObject, LabelsOfGroundsAbbreviateWithDollarAndBuildingsShowThePlainP
   BuildingsWorld world;
   Buyable_Ground* ground = world.MakeGround({0, 0, 0}, 1234567);
   Buyable_Building* building = world.MakeBuilding({10, 0, 0}, 1234567);
-  EXPECT_EQ(ground->countTxt->text, "$" + AbbrevationUtility::AbbreviateNumber(1234567.0f));
+  EXPECT_EQ(ground->countTxt->text, fmt::format("${}", AbbrevationUtility::AbbreviateNumber(1234567.0f)));
   EXPECT_EQ(building->countTxt->text, "1234567");
   ground->SpendCoinToOpen(5000000);
   building->SpendCoinToOpen(5000000);
@@ -92,7 +94,7 @@ TEST(BuyableObject, RemainingPriceSurvivesARestart) {
     Buyable_Ground* ground = world.MakeGround({5, 0, 5}, 1000000);
     EXPECT_EQ(ground->coinToOpen, 350000);
     EXPECT_EQ(ground->startCoinToOpen, 1000000);
-    EXPECT_EQ(ground->countTxt->text, "$" + AbbrevationUtility::AbbreviateNumber(350000.0f));
+    EXPECT_EQ(ground->countTxt->text, fmt::format("${}", AbbrevationUtility::AbbreviateNumber(350000.0f)));
     EXPECT_TRUE(ground->offMode->IsActive());
     ground->SpendCoinToOpen(50000);
     EXPECT_EQ(ground->coinToOpen, 300000);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "engine/math/Mathf.h"
 #include "engine/ui/WorldText.h"
 #include "game/harvest/Collectibles.h"
@@ -16,7 +18,7 @@ std::string Label(Node* text) { return text->GetComponent<MoneyParticle>()->txt-
 TEST(ParticleManager, TheTwentyFirstTextReusesAShowingOneStartingWithIndexOne) {
   HarvestWorld world;
   ParticleManager& effects = *world.particles;
-  for (int i = 0; i < 20; ++i) effects.TextMoney("t" + std::to_string(i));
+  for (int i = 0; i < 20; ++i) effects.TextMoney(fmt::format("t{}", i));
   ASSERT_EQ(effects.texts.size(), 20u);
   effects.TextMoney("again");
   effects.TextMoney("and again");

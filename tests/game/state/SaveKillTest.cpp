@@ -12,6 +12,8 @@
 #include <random>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "engine/platform/FileStore.h"
 #include "game/state/SaveRecordCodec.h"
 #include "tests/support/TestFiles.h"
@@ -30,7 +32,7 @@ PlayerData State(int32_t n) {
   d.rank = n ^ 0x5A5A;
   d.world = n % 7;
   d.lastSaveDate = nrbf::DateTime::FromBinaryRaw(0x88DC6D9B48F65730ULL).AddTicks(n);
-  for (int i = 0; i < 20; ++i) d.buildings->Add("b" + std::to_string(i), n + i);
+  for (int i = 0; i < 20; ++i) d.buildings->Add(fmt::format("b{}", i), n + i);
   for (int i = 0; i <= n % 5; ++i) d.unlockMaster->push_back(i);
   return d;
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <fmt/format.h>
+
 #include "engine/nrbf/NrbfWriter.h"
 
 #include "engine/nrbf/NrbfReader.h"
@@ -118,7 +120,7 @@ TEST(SaveRecordCodec, DictionariesKeepOrderVersionAndHashSize) {
   PlayerData d = save_samples::Fresh();
   for (int kind : {9, 2, 7, 0, 5}) (*d.collectdCorns)[kind] += kind + 1;  // HashSize 3 -> 7 at the fourth
   (*d.collectdCorns)[2] += 1;
-  for (int i = 0; i < 40; ++i) d.buildings->Add("b" + std::to_string(39 - i), i);
+  for (int i = 0; i < 40; ++i) d.buildings->Add(fmt::format("b{}", 39 - i), i);
   const PlayerData back = Decoded(SaveRecordCodec::Encode(d));
   ASSERT_TRUE(back.collectdCorns && back.buildings);
   std::vector<int32_t> kinds;
@@ -291,7 +293,7 @@ TEST(SaveRecordCodec, ReadsManyPairsUnderALongClassName) {
   const uint32_t pair = graph.AddShape({pairName, -1, {"key", "value"}, {TypeSpec::String(), i32}});
   std::vector<Graph::Val> pairs;
   for (int i = 0; i < 3000; ++i)
-    pairs.push_back(Graph::Val::Ref(graph.AddClass(pair, {Graph::Val::Ref(graph.AddString("k" + std::to_string(i))), Graph::Val::Int32(i)}, true)));
+    pairs.push_back(Graph::Val::Ref(graph.AddClass(pair, {Graph::Val::Ref(graph.AddString(fmt::format("k{}", i))), Graph::Val::Int32(i)}, true)));
   const Graph::Node array = graph.AddArray(TypeSpec::SystemClass(pairName), pairs);
   const uint32_t comparer = graph.AddShape({"Comparer", -1, {}, {}});
   const uint32_t dict = graph.AddShape({"System.Collections.Generic.Dictionary`2[[System.String" + assembly + ",[System.Int32" + assembly + "]",
@@ -356,7 +358,7 @@ TEST(SaveRecordCodec, NullKeyIsRefused) {
   std::string s(bytes.begin(), bytes.end());
   const size_t at = s.find(std::string("\x06\x0e\x00\x00\x00\x04" "Farm", 10));
   ASSERT_NE(at, std::string::npos);
-  s.replace(at, 10, std::string("\x0a", 1));
+  s.replace(at, 10, 1, '\x0a');
   bytes.assign(s.begin(), s.end());
   EXPECT_NE(DecodeError(bytes).find("key is null"), std::string::npos);
 }
