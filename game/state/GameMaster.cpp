@@ -95,7 +95,7 @@ bool GameMaster::WriteRecord(const std::string& name, const PlayerData& record, 
     told = true;
     return false;
   }
-  const std::vector<uint8_t> bytes = SaveRecordCodec::Encode(record);
+  const std::span<const uint8_t> bytes = saveWriter.Write(record);
   std::string error;
   // Only a primary known to be good may become the previous save.
   const bool keep = name == fileName && primaryIsGood;

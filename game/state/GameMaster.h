@@ -8,6 +8,7 @@
 #include "game/state/SaveFailureLog.h"
 #include "game/state/SaveDictionary.h"
 #include "game/state/SaveList.h"
+#include "game/state/SaveRecordWriter.h"
 
 // The game state and its save files. The state is the class-wide fields below, read and
 // written directly by the game's components; `Save` on the registered instance writes it all to the
@@ -97,4 +98,5 @@ class GameMaster : public Component {
   bool primaryIsGood = false;  // the primary was read or written by us, so it may become the previous save
   SaveFailureLog primaryFailures;
   int quitHandler = 0;  // the registered holder saves once more when the program ends
+  SaveRecordWriter saveWriter;  // one buffer for every save of this holder
 };

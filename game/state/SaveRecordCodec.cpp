@@ -4,37 +4,15 @@
 #include <string>
 
 #include "engine/nrbf/NrbfReader.h"
-#include "engine/nrbf/NrbfWriter.h"
+#include "game/state/SaveRecordWriter.h"
 
 using nrbf::BinaryType;
-using nrbf::Graph;
 using nrbf::Object;
 using nrbf::PrimitiveType;
 using nrbf::TypeSpec;
 using nrbf::Value;
 
 namespace {
-
-// The type names .NET (mscorlib 4.0) writes for the record's collections.
-struct TypeNames {
-  std::string list, stringDictionary, intDictionary, stringComparer, intComparer, stringPair, intPair;
-};
-
-const TypeNames& Names() {
-  static const TypeNames names = [] {
-    const std::string m = ", mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]";
-    const std::string s = "[System.String" + m, i = "[System.Int32" + m;
-    const std::string g = "System.Collections.Generic.";
-    return TypeNames{g + "List`1[" + i + "]",
-                     g + "Dictionary`2[" + s + "," + i + "]",
-                     g + "Dictionary`2[" + i + "," + i + "]",
-                     g + "GenericEqualityComparer`1[" + s + "]",
-                     g + "GenericEqualityComparer`1[" + i + "]",
-                     g + "KeyValuePair`2[" + s + "," + i + "]",
-                     g + "KeyValuePair`2[" + i + "," + i + "]"};
-  }();
-  return names;
-}
 
 // The same names without assembly parts, which is how the reader compares them.
 const std::string strippedList = "System.Collections.Generic.List`1[[System.Int32]]";
@@ -51,121 +29,6 @@ std::string WithArticle(const char* name) {
 
 template <class K>
 constexpr bool stringKeys = std::is_same_v<K, std::string>;
-
-class Encoder {
- public:
-  explicit Encoder(SaveRecordCodec::MemberTypes t) : types(t) {}
-
-  std::vector<uint8_t> Run(const PlayerData& d) {
-    graph.Reserve(16 + 2 * (d.buildings ? d.buildings->size() : 0) + (d.collectdCorns ? d.collectdCorns->size() : 0));
-    library = graph.AddLibrary(SaveRecordCodec::libraryName);
-    std::vector<Graph::Val> v;
-    v.reserve(PlayerData::memberCount);
-    v.push_back(Graph::Val::Int32(d.world));
-    v.push_back(List(d.unlockWorld));
-    v.push_back(List(d.unlockMaster));
-    for (int32_t x : {d.rank, d.rankProgress, d.money, d.masterMove, d.lvl_PunchPower, d.lvl_PlayerSpeed,
-                      d.lvl_IdleCornSpeed, d.lvl_IdleCornMax, d.lvl_workerSpeed, d.lvl_workerMax, d.lvl_workerPower,
-                      d.lvl_workerHouseMax, d.lvl_magnet})
-      v.push_back(Graph::Val::Int32(x));
-    v.push_back(Graph::Val::Bool(d.isWorkerUnlocked));
-    v.push_back(Graph::Val::Bool(d.isIdleCornUnlocked));
-    v.push_back(Dictionary(d.buildings));
-    v.push_back(Dictionary(d.collectdCorns));
-    v.push_back(Graph::Val::Bool(d.vibration));
-    v.push_back(Graph::Val::Bool(d.sfx));
-    v.push_back(Graph::Val::Bool(d.tutorial));
-    v.push_back(Graph::Val::DateTimeRaw(d.lastSaveDate.ToBinaryRaw()));
-    graph.SetRoot(graph.AddClass(RootShape(), std::move(v)));
-    return nrbf::WriteStream(graph, {types == SaveRecordCodec::MemberTypes::always});
-  }
-
- private:
-  SaveRecordCodec::MemberTypes types;
-  Graph graph;
-  int32_t library = 0;
-  std::optional<uint32_t> listShape;
-  std::optional<Graph::Node> emptyArray;  // List<T>'s one shared empty array
-  struct DictionaryShapes {
-    std::optional<uint32_t> withoutPairs, withPairs, comparer, pair;
-    std::optional<Graph::Node> comparerNode;  // EqualityComparer<K>.Default, one object
-  };
-  DictionaryShapes stringShapes, intShapes;
-
-  uint32_t RootShape() {
-    nrbf::ClassShape shape{"PlayerData", library, {}, {}};
-    for (const char* name : PlayerData::memberNames) shape.memberNames.emplace_back(name);
-    const TypeSpec i32 = TypeSpec::Primitive(PrimitiveType::int32);
-    const TypeSpec boolean = TypeSpec::Primitive(PrimitiveType::boolean);
-    const TypeSpec list = TypeSpec::SystemClass(Names().list);
-    shape.memberTypes = {i32, list, list};
-    shape.memberTypes.insert(shape.memberTypes.end(), 13, i32);
-    shape.memberTypes.insert(shape.memberTypes.end(), 2, boolean);
-    shape.memberTypes.push_back(TypeSpec::SystemClass(Names().stringDictionary));
-    shape.memberTypes.push_back(TypeSpec::SystemClass(Names().intDictionary));
-    shape.memberTypes.insert(shape.memberTypes.end(), 3, boolean);
-    shape.memberTypes.push_back(TypeSpec::Primitive(PrimitiveType::dateTime));
-    return graph.AddShape(std::move(shape));
-  }
-
-  Graph::Val List(const std::optional<SaveList<int32_t>>& list) {
-    if (!list) return Graph::Val::Null();
-    if (!listShape) {
-      const TypeSpec i32 = TypeSpec::Primitive(PrimitiveType::int32);
-      listShape = graph.AddShape({Names().list, -1, {"_items", "_size", "_version"},
-                                  {TypeSpec::PrimitiveArray(PrimitiveType::int32), i32, i32}});
-    }
-    Graph::Node items;
-    if (list->Capacity() == 0) {
-      if (!emptyArray) emptyArray = graph.AddInt32Array({});
-      items = *emptyArray;
-    } else {
-      items = graph.AddInt32Array(list->Items());
-    }
-    return Graph::Val::Ref(graph.AddClass(
-        *listShape, {Graph::Val::Ref(items), Graph::Val::Int32(static_cast<int32_t>(list->size())),
-                     Graph::Val::Int32(list->Version())}));
-  }
-
-  template <class K>
-  Graph::Val Dictionary(const std::optional<SaveDictionary<K, int32_t>>& dict) {
-    if (!dict) return Graph::Val::Null();
-    DictionaryShapes& s = stringKeys<K> ? stringShapes : intShapes;
-    const std::string& name = stringKeys<K> ? Names().stringDictionary : Names().intDictionary;
-    const std::string& comparerName = stringKeys<K> ? Names().stringComparer : Names().intComparer;
-    const std::string& pairName = stringKeys<K> ? Names().stringPair : Names().intPair;
-    const TypeSpec i32 = TypeSpec::Primitive(PrimitiveType::int32);
-    if (!s.comparerNode) {
-      s.comparer = graph.AddShape({comparerName, -1, {}, {}});
-      s.comparerNode = graph.AddClass(*s.comparer, {});
-    }
-    std::vector<Graph::Val> values = {Graph::Val::Int32(dict->Version()), Graph::Val::Ref(*s.comparerNode),
-                                      Graph::Val::Int32(dict->HashSize())};
-    if (dict->HashSize() == 0) {
-      if (!s.withoutPairs)
-        s.withoutPairs = graph.AddShape({name, -1, {"Version", "Comparer", "HashSize"},
-                                         {i32, TypeSpec::SystemClass(comparerName), i32}});
-      return Graph::Val::Ref(graph.AddClass(*s.withoutPairs, std::move(values)));
-    }
-    if (!s.withPairs) {
-      s.withPairs = graph.AddShape(
-          {name, -1, {"Version", "Comparer", "HashSize", "KeyValuePairs"},
-           {i32, TypeSpec::SystemClass(comparerName), i32, TypeSpec::SystemClass(pairName + "[]")}});
-      s.pair = graph.AddShape(
-          {pairName, -1, {"key", "value"}, {stringKeys<K> ? TypeSpec::String() : i32, i32}});
-    }
-    std::vector<Graph::Val> pairs;
-    pairs.reserve(dict->size());
-    for (const auto& [key, value] : *dict) {
-      Graph::Val k;
-      if constexpr (stringKeys<K>) k = Graph::Val::Ref(graph.AddString(key));
-      else k = Graph::Val::Int32(key);
-      pairs.push_back(Graph::Val::Ref(graph.AddClass(*s.pair, {k, Graph::Val::Int32(value)}, true)));
-    }
-    values.push_back(Graph::Val::Ref(graph.AddArray(TypeSpec::SystemClass(pairName), std::move(pairs))));
-    return Graph::Val::Ref(graph.AddClass(*s.withPairs, std::move(values)));
-  }
-};
 
 // Reads the record's shape out of a document, by member name.
 class Mapper {
@@ -384,8 +247,26 @@ class Mapper {
 
 }  // namespace
 
+const SaveRecordCodec::TypeNames& SaveRecordCodec::Names() {
+  static const TypeNames names = [] {
+    const std::string m = ", mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]";
+    const std::string s = "[System.String" + m, i = "[System.Int32" + m;
+    const std::string g = "System.Collections.Generic.";
+    return TypeNames{g + "List`1[" + i + "]",
+                     g + "Dictionary`2[" + s + "," + i + "]",
+                     g + "Dictionary`2[" + i + "," + i + "]",
+                     g + "GenericEqualityComparer`1[" + s + "]",
+                     g + "GenericEqualityComparer`1[" + i + "]",
+                     g + "KeyValuePair`2[" + s + "," + i + "]",
+                     g + "KeyValuePair`2[" + i + "," + i + "]"};
+  }();
+  return names;
+}
+
 std::vector<uint8_t> SaveRecordCodec::Encode(const PlayerData& data, MemberTypes types) {
-  return Encoder(types).Run(data);
+  SaveRecordWriter writer(types);
+  const auto bytes = writer.Write(data);
+  return {bytes.begin(), bytes.end()};
 }
 
 nrbf::Result<PlayerData> SaveRecordCodec::Decode(std::span<const uint8_t> bytes) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,10 +18,17 @@ class SaveRecordCodec {
  public:
   static constexpr const char* libraryName = "Pelmora, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
+  // The type names .NET (mscorlib 4.0) writes for the record's collections.
+  struct TypeNames {
+    std::string list, stringDictionary, intDictionary, stringComparer, intComparer, stringPair, intPair;
+  };
+  static const TypeNames& Names();
+
   // `always` writes what BinaryFormatter writes by default; `whenNeeded` leaves the member
   // types out of class records, as it does when set to write types only when needed.
   enum class MemberTypes { always, whenNeeded };
 
+  // A copy of SaveRecordWriter's bytes; a caller that saves often keeps a writer instead.
   static std::vector<uint8_t> Encode(const PlayerData& data, MemberTypes types = MemberTypes::always);
   static nrbf::Result<PlayerData> Decode(std::span<const uint8_t> bytes);
   static nrbf::Result<PlayerData> FromDocument(const nrbf::Document& document);
