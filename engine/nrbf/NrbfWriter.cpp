@@ -4,6 +4,8 @@
 #include <cstring>
 #include <deque>
 
+#include "engine/nrbf/ObjectIds.h"
+
 namespace nrbf {
 
 int32_t Graph::AddLibrary(std::string name) {
@@ -64,9 +66,7 @@ Graph::Node Graph::AddArray(TypeSpec elementType, std::vector<Val> elements) {
   return static_cast<Node>(nodes.size() - 1);
 }
 
-// The serializer's walk. Every lookup of an object or library advances one counter,
-// except a lookup of the object looked up just before; a new object takes the counter's
-// value. This is how .NET numbers them, gaps included.
+// The serializer's walk, numbering objects and libraries as ObjectIds does.
 class Writer {
  public:
   Writer(const Graph& g, const WriteOptions& o) : graph(g), options(o) {}
@@ -75,7 +75,7 @@ class Writer {
     size_t estimate = 64;
     for (const Graph::NodeData& n : graph.nodes) estimate += 16 + n.raw.size() + n.text.size() + 8 * n.values.size();
     out.reserve(estimate);
-    ids.assign(graph.nodes.size() + graph.libraries.size(), 0);
+    ids.Reset(static_cast<uint32_t>(graph.nodes.size() + graph.libraries.size()));
     metadata.assign(graph.shapes.size(), {});
     bool isNew;
     const int32_t rootId = Lookup(NodeKey(graph.root), isNew);
@@ -104,10 +104,7 @@ class Writer {
     int32_t id;
   };
   std::deque<Pending> queue;
-  std::vector<int32_t> ids;  // by key: nodes, then libraries; 0 until looked up
-  int32_t currentId = 1;
-  uint64_t previousKey = ~0ULL;
-  int32_t previousId = 0;
+  ObjectIds ids;  // keyed by node, then by library
   struct Metadata {
     int32_t objectId = 0;
     uint32_t shape = 0;
@@ -115,22 +112,9 @@ class Writer {
   };
   std::vector<Metadata> metadata;  // by class name (Graph::shapeNames): the last full record
 
-  uint64_t NodeKey(Graph::Node n) const { return n; }
-  uint64_t LibraryKey(int32_t index) const { return graph.nodes.size() + static_cast<uint64_t>(index); }
-
-  int32_t Lookup(uint64_t key, bool& isNew) {
-    if (key == previousKey) {
-      isNew = false;
-      return previousId;
-    }
-    const int32_t candidate = currentId++;
-    int32_t& id = ids[key];
-    isNew = id == 0;
-    if (isNew) id = candidate;
-    previousKey = key;
-    previousId = id;
-    return id;
-  }
+  uint32_t NodeKey(Graph::Node n) const { return n; }
+  uint32_t LibraryKey(int32_t index) const { return static_cast<uint32_t>(graph.nodes.size()) + static_cast<uint32_t>(index); }
+  int32_t Lookup(uint32_t key, bool& isNew) { return ids.Shared(key, isNew); }
 
   void U8(uint8_t v) { out.push_back(v); }
   void Append(const void* data, size_t n) {

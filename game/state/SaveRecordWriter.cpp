@@ -10,7 +10,9 @@ namespace {
 template <class K>
 constexpr bool stringKeys = std::is_same_v<K, std::string>;
 
-nrbf::ClassShape RootShape() {
+}  // namespace
+
+nrbf::ClassShape SaveRecordWriter::RootShape() {
   nrbf::ClassShape shape{"PlayerData", 0, {}, {}};
   for (const char* name : PlayerData::memberNames) shape.memberNames.emplace_back(name);
   const TypeSpec i32 = TypeSpec::Primitive(PrimitiveType::int32);
@@ -25,8 +27,6 @@ nrbf::ClassShape RootShape() {
   shape.memberTypes.push_back(TypeSpec::Primitive(PrimitiveType::dateTime));
   return shape;
 }
-
-}  // namespace
 
 SaveRecordWriter::SaveRecordWriter(SaveRecordCodec::MemberTypes types)
     : out({types == SaveRecordCodec::MemberTypes::always}) {

@@ -18,6 +18,9 @@ class SaveRecordWriter {
 
   std::span<const uint8_t> Write(const PlayerData& data);  // valid until the next Write
 
+  // The record's class: its 24 members and their types, in record order (library index 0).
+  static nrbf::ClassShape RootShape();
+
  private:
   // Objects that more than one member can reach: looked up by these keys.
   enum Key : uint32_t { rootKey, libraryKey, emptyArrayKey, stringComparerKey, intComparerKey, keyCount };

@@ -6,6 +6,7 @@
 #include "engine/nrbf/NrbfWriter.h"
 #include "game/state/PlayerData.h"
 #include "game/state/SaveRecordCodec.h"
+#include "game/state/SaveRecordWriter.h"
 
 // The save record written the long way: a graph of every object first, then the generic
 // graph writer. SaveRecordWriter streams the same bytes without the graph; tests hold the
@@ -60,18 +61,8 @@ class GraphSaveEncoder {
   DictionaryShapes stringShapes, intShapes;
 
   uint32_t RootShape() {
-    nrbf::ClassShape shape{"PlayerData", library, {}, {}};
-    for (const char* name : PlayerData::memberNames) shape.memberNames.emplace_back(name);
-    const TypeSpec i32 = TypeSpec::Primitive(PrimitiveType::int32);
-    const TypeSpec boolean = TypeSpec::Primitive(PrimitiveType::boolean);
-    const TypeSpec list = TypeSpec::SystemClass(SaveRecordCodec::Names().list);
-    shape.memberTypes = {i32, list, list};
-    shape.memberTypes.insert(shape.memberTypes.end(), 13, i32);
-    shape.memberTypes.insert(shape.memberTypes.end(), 2, boolean);
-    shape.memberTypes.push_back(TypeSpec::SystemClass(SaveRecordCodec::Names().stringDictionary));
-    shape.memberTypes.push_back(TypeSpec::SystemClass(SaveRecordCodec::Names().intDictionary));
-    shape.memberTypes.insert(shape.memberTypes.end(), 3, boolean);
-    shape.memberTypes.push_back(TypeSpec::Primitive(PrimitiveType::dateTime));
+    nrbf::ClassShape shape = SaveRecordWriter::RootShape();
+    shape.library = library;
     return graph.AddShape(std::move(shape));
   }
 
