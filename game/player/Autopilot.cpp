@@ -140,8 +140,8 @@ void Autopilot::Think(PlayerMovement& player) {
   const glm::vec3 from = player.node->Position();
   if (ChooseSpot(from, carried)) return;
   if (KeepCollecting() || KeepSelling(player, carried)) return;
-  if (ChooseShopping(from)) return;
   if (ChooseWorld(from)) return;
+  if (ChooseShopping(from)) return;
   // On the way to sell it calls at the producers worth the walk, as long as the load stays
   // modest: producers refill while it goes round them. A full one it fetches at once.
   const bool room = carried < loadLimit * carryGoal;

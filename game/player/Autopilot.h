@@ -18,7 +18,7 @@ class PlayerMovement;
 // - pays off any payment spot whose whole remaining price it has (money, or carried corn),
 // - learns the best punch style it can afford and buys the upgrade of best value it can
 //   afford, walking into the upgrade house or the shop that sells it cheapest; while it saves
-//   for a spot it only spends a share of that spot's price,
+//   for a spot it only spends a share of what it still misses,
 // - crosses every bridge it has bought into the next world,
 // - collects from worker houses and idle storages once they are `collectShare` full,
 // - harvests the nearest plant (picking up what falls) until it carries `carryGoal`
@@ -36,7 +36,7 @@ class Autopilot : public Component {
   float pickupRadius = 4.0f;       // loose pickups this close are fetched before the next plant
   float rethinkSeconds = 0.25f;    // how often the goal is chosen anew
   float collectShare = 0.6f;       // a producer this full is worth the walk
-  float upgradeShare = 0.35f;      // while saving for a spot, what a purchase may cost of its price
+  float upgradeShare = 0.35f;      // while saving for a spot, what a purchase may cost of the money missing
   float tripleWaitSeconds = 4.0f;  // how long the rank-up panel waits for a video
   float tapSeconds = 0.3f;         // between two taps, for the panels to refresh
   float shopWalk = 15.0f;          // a shop nearer than this is worth a walk for one purchase

@@ -148,9 +148,13 @@ int Autopilot::SavingFor(const AutopilotSight& seen) {
   return cheapest;
 }
 
+// While it saves, a purchase may cost a share of what is still missing, so the closer the
+// goal the less it spends and the saving always gets there.
 bool Autopilot::CanSpend(const AutopilotSight& seen, int price) const {
   const int saving = SavingFor(seen);
-  return saving == 0 || static_cast<float>(price) <= upgradeShare * static_cast<float>(saving);
+  if (saving == 0) return true;
+  const float missing = static_cast<float>(saving) - static_cast<float>(GameMaster::money);
+  return static_cast<float>(price) <= upgradeShare * missing;
 }
 
 // True while a panel has the autopilot's attention (it taps there or waits on it).

@@ -118,10 +118,12 @@ TEST(AutopilotShopping, BuysOnlyWhatItCanPayAndSpendsLittleWhileSavingForASpot) 
   EXPECT_FALSE(shop.Choice()) << "short of money";
   GameMaster::money = price;
   EXPECT_TRUE(shop.Choice());
-  shop.AddSpot(2 * price);  // saving for it: the upgrade would cost half its price
+  shop.AddSpot(4 * price);  // saving for it: the upgrade costs a third of what is missing
+  EXPECT_TRUE(shop.Choice());
+  GameMaster::money = 2 * price;  // now it would cost half of what is missing
   EXPECT_FALSE(shop.Choice());
   shop.AddSpot(price / 2);  // an affordable spot is not saved for; the dearer one still is
   EXPECT_FALSE(shop.Choice());
-  GameMaster::money = 3 * price;
-  EXPECT_TRUE(shop.Choice()) << "the spot is affordable now, nothing is saved for";
+  GameMaster::money = 5 * price;
+  EXPECT_TRUE(shop.Choice()) << "both spots are affordable, nothing is saved for";
 }
