@@ -1,26 +1,55 @@
 #include "app/pelmora/Options.h"
 
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <regex>
 
 #include <CLI/CLI.hpp>
 
+namespace {
+
+constexpr double framesPerSecond = 60.0;  // the headless frame; a window run counts no more
+
+// Seconds of game time whose frame count is a finite number that fits the frame counter.
+const CLI::Validator gameSeconds(
+    [](std::string& text) -> std::string {
+      double seconds = 0.0;
+      const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+      if (fault != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || seconds < 0.0)
+        return "expected a finite number of seconds, 0 or more, got '" + text + "'";
+      if (std::round(seconds * framesPerSecond) > INT_MAX)
+        return "at most " + std::to_string(static_cast<long long>(INT_MAX / framesPerSecond)) + " seconds";
+      return {};
+    },
+    "SECONDS");
+
+// Decimal digits only: no sign, no base prefix, nothing past 2^64 - 1.
+bool ReadSeed(const std::string& text, unsigned long long& seed) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  return fault == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
 int Options::FrameLimit(float frameSeconds) const {
   if (frames) return *frames;
-  if (seconds) return static_cast<int>(std::lround(*seconds / frameSeconds));
-  return -1;
+  if (!seconds) return -1;
+  const double count = std::round(*seconds / static_cast<double>(frameSeconds));
+  return count >= INT_MAX ? INT_MAX : static_cast<int>(count);
 }
 
 int ParseOptions(int argc, char** argv, Options& o, bool& exitNow) {
   exitNow = false;
   CLI::App app{"Pelmora: punch corn, carry it, sell it, grow the farm."};
-  std::string size;
+  std::string size, seed;
   app.add_flag("--headless", o.headless, "Run without a window");
   auto* frames = app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-  app.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber)->excludes(frames);
+  app.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(gameSeconds)->excludes(frames);
   app.add_option("--data-dir", o.dataDir, "Folder for saves and logs (default: the per-user data folder)");
-  app.add_option("--seed", o.seed, "Seed of the random service");
+  auto* seedOption = app.add_option("--seed", seed, "Seed of the random service, 0 to 18446744073709551615 (default 1)");
   app.add_option("--size", size, "Window size WxH (default 540x960)");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame (window build)");
   app.add_option("--input", o.inputScript, "Scripted pointer and key input (JSON lines)")->check(CLI::ExistingFile);
@@ -29,6 +58,8 @@ int ParseOptions(int argc, char** argv, Options& o, bool& exitNow) {
   app.add_flag("--verbose", o.verbose, "Also log each service's detail lines (haptic patterns)");
   try {
     app.parse(argc, argv);
+    if (seedOption->count() > 0 && !ReadSeed(seed, o.seed))
+      throw CLI::ValidationError("--seed", "expected a whole number from 0 to 18446744073709551615, got '" + seed + "'");
     if (!size.empty()) {
       std::smatch m;
       if (!std::regex_match(size, m, std::regex(R"((\d{2,5})x(\d{2,5}))")))
