@@ -4,23 +4,25 @@
 //   check FILE           exit 0 for a readable save, 1 with the reason on stderr
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "app/pelmora-save/SaveJsonReader.h"
 #include "engine/platform/FileStore.h"
+#include "engine/scenefile/JsonValues.h"
 #include "game/state/GameMaster.h"
 #include "game/state/PlayerData.h"
 #include "game/state/SaveRecordCodec.h"
 
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;  // dumps keep the record's member order
 
 namespace {
+
+// The JSON a record is written from: larger than any record the game reads, by far.
+constexpr size_t maxJsonBytes = 256u << 20;
 
 constexpr const char* usage =
     "usage: pelmora-save dump FILE           print a save file as JSON\n"
@@ -99,27 +101,29 @@ Json RecordJson(const PlayerData& d) {
 
 // --- JSON to record --------------------------------------------------------------------
 
-// Reads the members of a JSON object into a record, remembering the first fault.
+// Reads the members of a JSON object into a record, remembering the first fault. The
+// dictionaries keep the order their keys had in the file.
 class JsonRecord {
  public:
-  explicit JsonRecord(const Json& j) : json(j) {}
+  using Value = nlohmann::json;
+  explicit JsonRecord(const SaveJsonReader::Result& r) : json(r.value), keyOrder(r.keyOrder) {}
   std::string error;
 
   bool Int(const char* name, int32_t& out) {
-    const Json* v = Get(name);
+    const Value* v = Get(name);
     if (!v) return false;
     if (!IntValue(*v, out)) return Wrong(name, "an integer from -2147483648 to 2147483647");
     return true;
   }
   bool Bool(const char* name, bool& out) {
-    const Json* v = Get(name);
+    const Value* v = Get(name);
     if (!v) return false;
     if (!v->is_boolean()) return Wrong(name, "true or false");
     out = v->get<bool>();
     return true;
   }
   bool Date(const char* name, nrbf::DateTime& out) {
-    const Json* v = Get(name);
+    const Value* v = Get(name);
     if (!v) return false;
     auto date = v->is_string() ? nrbf::DateTime::ParseIso(v->get<std::string>()) : std::nullopt;
     if (!date) return Wrong(name, "a local time \"YYYY-MM-DDTHH:MM:SS.fffffff\"");
@@ -127,7 +131,7 @@ class JsonRecord {
     return true;
   }
   bool List(const char* name, std::optional<SaveList<int32_t>>& out) {
-    const Json* v = Get(name);
+    const Value* v = Get(name);
     if (!v) return false;
     if (v->is_null()) {
       out.reset();
@@ -135,7 +139,7 @@ class JsonRecord {
     }
     if (!v->is_array()) return Wrong(name, "an array of integers or null");
     out.emplace();
-    for (const Json& item : *v) {
+    for (const Value& item : *v) {
       int32_t x;
       if (!IntValue(item, x)) return Wrong(name, "an array of integers from -2147483648 to 2147483647");
       out->push_back(x);
@@ -144,7 +148,7 @@ class JsonRecord {
   }
   template <class K>
   bool Dictionary(const char* name, std::optional<SaveDictionary<K, int32_t>>& out) {
-    const Json* v = Get(name);
+    const Value* v = Get(name);
     if (!v) return false;
     if (v->is_null()) {
       out.reset();
@@ -152,11 +156,13 @@ class JsonRecord {
     }
     if (!v->is_object()) return Wrong(name, "an object of integers or null");
     out.emplace();
-    for (const auto& [key, item] : v->items()) {
+    const auto order = keyOrder.find(name);
+    if (order == keyOrder.end()) return true;
+    for (const std::string& key : order->second) {
       int32_t value;
-      if (!IntValue(item, value)) return Wrong(name, "integer values (at key \"" + key + "\")");
+      if (!IntValue(*v->find(key), value)) return Wrong(name, "integer values (at key \"" + key + "\")");
       if constexpr (std::is_same_v<K, std::string>) {
-        out->Add(key, value);
+        out->Add(key, value);  // the reader has refused repeated keys
       } else {
         int32_t kind;
         const char* end = key.data() + key.size();
@@ -177,7 +183,8 @@ class JsonRecord {
   }
 
  private:
-  const Json& json;
+  const Value& json;
+  const std::map<std::string, std::vector<std::string>>& keyOrder;
 
   bool Fault(const std::string& message) {
     if (error.empty()) error = message;
@@ -186,7 +193,7 @@ class JsonRecord {
   bool Wrong(const char* name, const std::string& expected) {
     return Fault(std::string("member \"") + name + "\" must be " + expected);
   }
-  const Json* Get(const char* name) {
+  const Value* Get(const char* name) {
     auto it = json.find(name);
     if (it == json.end()) {
       Fault(std::string("member \"") + name + "\" is missing");
@@ -194,7 +201,7 @@ class JsonRecord {
     }
     return &*it;
   }
-  static bool IntValue(const Json& v, int32_t& out) {
+  static bool IntValue(const Value& v, int32_t& out) {
     if (v.is_number_unsigned()) {
       const auto u = v.get<uint64_t>();
       if (u > INT32_MAX) return false;
@@ -209,8 +216,8 @@ class JsonRecord {
   }
 };
 
-std::optional<PlayerData> RecordFromJson(const Json& j, std::string& why) {
-  if (!j.is_object()) {
+std::optional<PlayerData> RecordFromJson(const SaveJsonReader::Result& j, std::string& why) {
+  if (!j.value.is_object()) {
     why = "the JSON must be one object of the record's members";
     return std::nullopt;
   }
@@ -251,16 +258,21 @@ int Check(const std::string& path) {
   return 0;
 }
 
+// OUT is replaced only by a record the game will read back: nothing is written when the
+// JSON repeats a member or a key, or when the record passes the game's size limit.
 int Write(const std::string& in, const std::string& out) {
-  std::ifstream file(in, std::ios::binary);
-  if (!file) return Fail(in + ": cannot be opened");
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  const Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded()) return Fail(in + ": not valid JSON");
   std::string why;
-  auto record = RecordFromJson(json, why);
+  const auto text = JsonValues::ReadText(in, maxJsonBytes, why);
+  if (!text) return Fail(in + ": cannot be read (" + why + ")");
+  const auto json = SaveJsonReader::Read(*text, why);
+  if (!json) return Fail(in + ": " + why);
+  auto record = RecordFromJson(*json, why);
   if (!record) return Fail(in + ": " + why);
-  if (!FileStore::WriteDurably(out, SaveRecordCodec::Encode(*record), &why)) return Fail(out + ": cannot be written (" + why + ")");
+  const std::vector<uint8_t> bytes = SaveRecordCodec::Encode(*record);
+  if (bytes.size() > GameMaster::maxFileBytes)
+    return Fail(in + ": the record takes " + std::to_string(bytes.size()) + " bytes, more than the " +
+                std::to_string(GameMaster::maxFileBytes) + " the game reads; " + out + " is left as it was");
+  if (!FileStore::WriteDurably(out, bytes, &why)) return Fail(out + ": cannot be written (" + why + ")");
   return 0;
 }
 

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/game/state/SaveSamples.h"
 #include "tests/support/TestFiles.h"
 
@@ -34,6 +36,20 @@ class SaveTool : public ::testing::Test {
     const std::string command = "'" + tool + "' " + args + " >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // The JSON of a fresh record with `buildings` keys "B<n>" for n = count - 1 down to 0.
+  std::string RecordJson(int buildings) {
+    EXPECT_EQ(Run("dump '" + save_samples::Path("serializer_playerdata_fresh.bin") + "'"), 0) << Text("err");
+    auto record = nlohmann::ordered_json::parse(Text("out"));
+    record["buildings"] = nullptr;
+    std::string keys;  // written out by hand: an ordered_json object inserts in linear time
+    for (int n = buildings - 1; n >= 0; --n) keys += (keys.empty() ? "\"B" : ", \"B") + std::to_string(n) + "\": " + std::to_string(n);
+    std::string json = record.dump(1);
+    return json.replace(json.find("\"buildings\": null"), 17, "\"buildings\": {" + keys + "}");
+  }
+  int Write(const std::string& json) {
+    std::ofstream(dir / "in.json") << json;
+    return Run("write '" + (dir / "in.json").string() + "' '" + (dir / "out.bin").string() + "'");
   }
   std::string Text(const std::string& name) const {
     std::ifstream in(dir / name, std::ios::binary);
@@ -80,6 +96,46 @@ TEST_F(SaveTool, WriteRefusesJsonThatIsNotARecord) {
   EXPECT_EQ(Run("write '" + (dir / "bad.json").string() + "' '" + (dir / "x.bin").string() + "'"), 1);
   EXPECT_NE(Text("err").find("member \"unlockWorld\" is missing"), std::string::npos) << Text("err");
   EXPECT_FALSE(fs::exists(dir / "x.bin"));
+}
+
+// OUT holds a save the game reads before and after every refused write.
+TEST_F(SaveTool, WriteRefusesRepeatedMembersAndKeysAndLeavesOutAsItWas) {
+  ASSERT_EQ(Write(RecordJson(3)), 0) << Text("err");
+  const std::string before = Text("out.bin");
+  const std::string json = RecordJson(3);
+  const struct {
+    std::string json;
+    std::string reason;
+  } cases[] = {
+      {"{\"money\": 5, " + json.substr(1), "member \"money\" appears twice"},
+      {std::string(json).replace(json.find("\"B1\""), 4, "\"B0\""), "member \"buildings\": the key \"B0\" appears twice"},
+      {std::string(json).replace(json.find("\"money\": 1"), 11, "\"money\": 1e999"), "number overflow parsing '1e999'"},
+      {std::string(json).replace(json.find("\"money\": 1"), 11, "\"money\": " + std::string(100, '[')),
+       "nesting deeper than 64 levels"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Write(c.json), 1) << c.reason;
+    EXPECT_NE(Text("err").find(c.reason), std::string::npos) << Text("err");
+    EXPECT_TRUE(Text("out.bin") == before) << c.reason;
+  }
+}
+
+TEST_F(SaveTool, WriteRefusesARecordLargerThanTheGameReads) {
+  ASSERT_EQ(Write(RecordJson(3)), 0) << Text("err");
+  const std::string before = Text("out.bin");
+  EXPECT_EQ(Write(RecordJson(100000)), 1);  // about 3 MB of record
+  EXPECT_NE(Text("err").find("more than the 2097152 the game reads"), std::string::npos) << Text("err");
+  EXPECT_TRUE(Text("out.bin") == before);
+}
+
+// The save's dictionaries keep their order: the file's, not the sorted one of a JSON map.
+TEST_F(SaveTool, WriteKeepsTheOrderOfTheKeysOfALargeDictionary) {
+  ASSERT_EQ(Write(RecordJson(20000)), 0) << Text("err");
+  ASSERT_EQ(Run("dump '" + (dir / "out.bin").string() + "'"), 0) << Text("err");
+  const auto back = nlohmann::ordered_json::parse(Text("out"));
+  ASSERT_EQ(back["buildings"].size(), 20000u);
+  EXPECT_EQ(back["buildings"].begin().key(), "B19999");
+  EXPECT_EQ(back["buildings"]["B0"], 0);
 }
 
 }  // namespace
