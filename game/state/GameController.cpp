@@ -50,6 +50,17 @@ int ProgressToLeave(int rank) { return Saturating::Mul(rank, progressPerRank); }
 void GameController::Awake() {
   _instance = this;
   Application::vSyncCount = 0;
+  KeepAWorldThatExists();
+}
+
+// Worlds show their content only while they are current: a saved number that matches none
+// would hide them all. Worlds read it before their first frame, after every Awake.
+void GameController::KeepAWorldThatExists() {
+  if (worlds.empty()) return;
+  for (const Ref<LevelController>& world : worlds)
+    if (world && world->worldNumber == GameMaster::world) return;
+  Debug::Log("Saved world " + std::to_string(GameMaster::world) + " does not exist; world 0 instead");
+  GameMaster::world = 0;
 }
 
 void GameController::OnDestroy() {

@@ -25,7 +25,7 @@ class GameController : public Component {
   // lock shows. Each entry is a component that also implements RankLockedBuilding.
   std::vector<Ref<Component>> rankBuildings;
 
-  void Awake() override;
+  void Awake() override;  // registers; a saved world that none of `worlds` has becomes 0
   void Start() override;
   void Update() override;
   void OnDestroy() override;
@@ -52,4 +52,5 @@ class GameController : public Component {
   float saveTimer = 0.0f;  // seconds of frame time since the last autosave
   void RefreshMoneyText(bool punch);
   void DevelopmentShortcuts();
+  void KeepAWorldThatExists();
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/platform/StorageService.h"
+#include "game/state/SaveRanges.h"
 #include "game/state/SaveRecordCodec.h"
 
 PEL_REGISTER_COMPONENT(GameMaster);
@@ -249,6 +250,7 @@ PlayerData GameMaster::Capture(const nrbf::DateTime& date) {
 }
 
 void GameMaster::Apply(PlayerData d) {
+  SaveRanges::BringIntoRange(d);
   world = d.world;
   unlockWorld = d.unlockWorld ? std::move(*d.unlockWorld) : SaveList<int32_t>{};
   unlockMaster = d.unlockMaster ? std::move(*d.unlockMaster) : SaveList<int32_t>{};

@@ -1,113 +1,27 @@
-// The game started as a player starts it (the start-up scene, a save folder, then the game
-// scene), played a little, and killed: no quit handler runs, so only what was already in
+// The game played a little and killed: no quit handler runs, so only what was already in
 // the save file counts. The next start must find the player's progress whole.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <optional>
 #include <string>
 
-#include "engine/core/Application.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Node.h"
 #include "engine/physics/Collider.h"
-#include "engine/scenefile/SceneManager.h"
 #include "game/buildings/BuyableObject.h"
-#include "game/buildings/ThemeManager.h"
 #include "game/buildings/Trigger_Open.h"
 #include "game/buildings/Trigger_Open_Corn.h"
 #include "game/harvest/CartScript.h"
 #include "game/harvest/Collectibles.h"
-#include "game/harvest/ParticleManager.h"
-#include "game/harvest/PowerUpManager.h"
-#include "game/player/CameraScript.h"
-#include "game/player/PlayerMovement.h"
-#include "game/services/AdvertisementManager.h"
-#include "game/services/AnalyticsManager.h"
-#include "game/services/AudioManager.h"
-#include "game/services/VibrationManager.h"
-#include "game/state/GameController.h"
-#include "game/state/GameMaster.h"
 #include "game/ui/MasterLine.h"
 #include "game/ui/MasterPanel.h"
-#include "game/ui/WindowManager.h"
+#include "tests/support/GameLaunch.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float frame = 1.0f / 60.0f;
-
-class KilledMidPlay : public ::testing::Test {
+class KilledMidPlay : public GameLaunch {
  protected:
-  KilledMidPlay() : dir(fs::temp_directory_path() / ("pelmora-killed-" + std::to_string(::getpid()))) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  ~KilledMidPlay() override {
-    Kill();
-    fs::remove_all(dir);
-  }
-
-  // A fresh process: class-wide state as class initialisation leaves it.
-  static void ResetProcess() {
-    GameMaster::ResetStatics();
-    GameController::ResetStatics();
-    WindowManager::ResetStatics();
-    CameraScript::ResetStatics();
-    ThemeManager::ResetStatics();
-    ParticleManager::ResetStatics();
-    PowerUpManager::ResetStatics();
-    AdvertisementManager::ResetStatics();
-    AnalyticsManager::ResetStatics();
-    AudioManager::ResetStatics();
-    VibrationManager::ResetStatics();
-  }
-
-  void Launch() {
-    Kill();
-    engine.emplace();
-    Application::persistentDataPath = dir.string();
-    Application::contentPath = PELMORA_CONTENT_DIR;
-    SceneManager& scenes = SceneManager::Get();
-    std::string error;
-    ASSERT_TRUE(scenes.LoadBuildSettings(PELMORA_CONTENT_DIR, &error)) << error;
-    ASSERT_TRUE(scenes.LoadScene(0, &error)) << error;
-    for (int i = 0; i < 600 && scenes.ActiveSceneIndex() != 1; ++i) Frames(1);
-    ASSERT_EQ(scenes.ActiveSceneIndex(), 1);
-    Frames(2);
-  }
-
-  // Like SIGKILL: the engine goes away without Application::NotifyQuit.
-  void Kill() {
-    engine.reset();
-    ResetProcess();
-  }
-
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine->Frame(frame);
-  }
-
-  static Node* Player() { return GameController::_instance->mainPlayer.Get(); }
-  static PlayerMovement* Movement() { return Player()->GetComponent<PlayerMovement>(); }
-  void StandOn(Node& spot) { Player()->SetPosition(spot.Position()); }
-  void WalkAway() { Player()->SetPosition({0.0f, 0.0f, 0.0f}); }
-
-  template <class T>
-  T* Find() {
-    return engine->FindObjectOfType<T>();
-  }
-  static int Carried() {
-    int sum = 0;
-    for (const auto& [kind, count] : GameMaster::collectdCorns) sum += count;
-    return sum;
-  }
-  static void Save() { GameMaster::_Instance->Save(); }
-
-  fs::path dir;
-  std::optional<Engine> engine;
+  KilledMidPlay() : GameLaunch("killed") {}
 };
 
 // Every payment is credited to the price in the same save that takes the money, however

@@ -1,0 +1,86 @@
+// A save whose values lie outside their ranges (edited by hand, or bytes changed inside a
+// value) in the save folder, and the game's own start-up: every value comes into range with
+// one log line, and nothing out of range reaches play.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/platform/FileStore.h"
+#include "game/buildings/LevelController.h"
+#include "game/state/SaveRecordCodec.h"
+#include "game/ui/UpgradeCatalogue.h"
+#include "tests/support/GameLaunch.h"
+
+namespace {
+
+class HostileSave : public GameLaunch {
+ protected:
+  HostileSave() : GameLaunch("hostile-save") {}
+
+  void WriteSave(const PlayerData& record) {
+    ASSERT_TRUE(FileStore::WriteDurably((dir / "Pelmora.dat").string(), SaveRecordCodec::Encode(record)));
+  }
+};
+
+TEST_F(HostileSave, ValuesOutOfRangeAreBroughtIntoRangeWithOneLogLine) {
+  PlayerData record;
+  record.world = 99;
+  record.rank = -5;
+  record.rankProgress = -3;
+  record.money = -100;
+  record.masterMove = -2;
+  record.lvl_PunchPower = -7;
+  record.lvl_magnet = 0;
+  record.lvl_workerHouseMax = INT32_MIN;
+  record.buildings->Add("Ground_0_-8", -50);
+  record.collectdCorns->Add(-1, 5);
+  record.collectdCorns->Add(0, -3);
+  record.collectdCorns->Add(2, 4);
+  WriteSave(record);
+  LogCapture log;
+  Launch();
+
+  EXPECT_EQ(log.Count("Save values out of range, brought into range: rank -5 -> 1, rankProgress -3 -> 0, "
+                      "money -100 -> 0, masterMove -2 -> 0, lvl_PunchPower -7 -> 1, lvl_workerHouseMax -2147483648 -> 1, "
+                      "lvl_magnet 0 -> 1, 1 building prices below 0 -> 0, 2 carried counts below 0 or of kinds below 0 -> 0"),
+            1);
+  EXPECT_EQ(log.Count("Saved world 99 does not exist; world 0 instead"), 1);
+  EXPECT_EQ(GameMaster::rank, 1);
+  EXPECT_EQ(GameMaster::money, 0);
+  EXPECT_EQ(GameMaster::lvl_magnet, 1);
+  EXPECT_EQ(GameMaster::buildings["Ground_0_-8"], 0);
+  EXPECT_GT(UpgradeCatalogue::PanelPrice(UpgradeModel::magnet), 0) << "no free upgrade";
+  EXPECT_FALSE(GameController::_instance->SpendCoin(-5)) << "a negative price adds no money";
+  EXPECT_EQ(GameMaster::money, 0);
+  EXPECT_EQ(Movement()->cornTransforms.size(), 4u) << "only the four corn of kind 2";
+}
+
+// A world number that no world of the scene has would hide every world's content.
+TEST_F(HostileSave, ASavedWorldThatDoesNotExistBecomesWorldZero) {
+  PlayerData record;
+  record.world = 7;
+  WriteSave(record);
+  LogCapture log;
+  Launch();
+  EXPECT_EQ(log.Count("Saved world 7 does not exist; world 0 instead"), 1);
+  EXPECT_EQ(GameMaster::world, 0);
+  int shown = 0;
+  for (const Ref<LevelController>& world : GameController::_instance->worlds)
+    if (world && world->worldNumber == 0 && world->node->IsActiveInHierarchy()) ++shown;
+  EXPECT_EQ(shown, 1);
+}
+
+TEST_F(HostileSave, ASaveInRangeIsUsedWithoutALogLine) {
+  PlayerData record;
+  record.rank = 4;
+  record.money = 1234;
+  WriteSave(record);
+  LogCapture log;
+  Launch();
+  EXPECT_EQ(log.Count("out of range"), 0);
+  EXPECT_EQ(log.Count("does not exist"), 0);
+  EXPECT_EQ(GameMaster::rank, 4);
+}
+
+}  // namespace
