@@ -62,7 +62,9 @@ class Worlds : public ::testing::Test {
     ThemeManager::ResetStatics();
   }
 
-  void Build(int startWorld) {
+  // `listedOnAwake` false hands the controller its worlds only after it woke, so a saved
+  // world that none has stays as it is (the controller brings it to 0 on Awake).
+  void Build(int startWorld, bool listedOnAwake = true) {
     root = engine.CreateNode("Scene");
     root->SetActive(false);
     root->CreateChild("GameMaster")->AddComponent<GameMaster>();
@@ -78,8 +80,9 @@ class Worlds : public ::testing::Test {
     world[1] = MakeWorld(1, glm::vec3(100.0f, 0.0f, 0.0f), water1, foam1);
     extra = root->CreateChild("Extra");
     world[0]->content.push_back(extra);
-    controller->worlds = {world[0], world[1]};
+    if (listedOnAwake) controller->worlds = {world[0], world[1]};
     root->SetActive(true);
+    controller->worlds = {world[0], world[1]};
   }
 
   void BuildTheme() {
@@ -229,8 +232,17 @@ TEST_F(Worlds, EnteringTheCurrentWorldAgainKeepsItsColoursAndReplacesTheWater) {
   ExpectColor(theme->FoamColor(), foam0);
 }
 
-TEST_F(Worlds, WithNoMatchingWorldAllStayHiddenAndTheFirstChangeSetsColoursAtOnce) {
+TEST_F(Worlds, ASavedWorldThatNoWorldHasBecomesWorldZero) {
   Build(5);
+  Frame();
+  EXPECT_EQ(GameMaster::world, 0);
+  EXPECT_TRUE(Shown(0));
+  EXPECT_FALSE(Shown(1));
+  EXPECT_EQ(player->Position(), world[0]->startGround->Position());
+}
+
+TEST_F(Worlds, WithNoMatchingWorldAllStayHiddenAndTheFirstChangeSetsColoursAtOnce) {
+  Build(5, false);
   Frame();
   EXPECT_FALSE(Shown(0));
   EXPECT_FALSE(Shown(1));
@@ -243,7 +255,7 @@ TEST_F(Worlds, WithNoMatchingWorldAllStayHiddenAndTheFirstChangeSetsColoursAtOnc
 }
 
 TEST_F(Worlds, ExactColoursLeaveTheFirstThemeImmediate) {
-  Build(5);
+  Build(5, false);
   Frame();
   theme->SetThemeExact(water0, foam0);
   ExpectColor(theme->WaterColor(), water0);
