@@ -12,4 +12,16 @@ std::string Letter(char c) {
 
 std::string Function(int number) { return number >= 1 && number <= 12 ? fmt::format("F{}", number) : std::string(); }
 
+std::string FromDomCode(std::string_view code) {
+  if (code.size() == 4 && code.starts_with("Key")) return Letter(code[3]);
+  if (code.size() == 6 && code.starts_with("Digit")) return Letter(code[5]);
+  if (code.size() >= 2 && code.size() <= 3 && code[0] == 'F' && code[1] >= '1' && code[1] <= '9')
+    return Function(std::stoi(std::string(code.substr(1))));
+  for (std::string_view arrow : {left, right, up, down})
+    if (code.starts_with("Arrow") && code.substr(5) == arrow) return std::string(arrow);
+  for (std::string_view named : {escape, space, enter, tab, backspace})
+    if (code == named) return std::string(named);
+  return {};
+}
+
 }  // namespace Keys

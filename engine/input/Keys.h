@@ -20,5 +20,8 @@ inline constexpr std::string_view f1 = "F1";
 
 std::string Letter(char c);       // "M" for 'm' or 'M'; empty for anything but a letter or digit
 std::string Function(int number);  // "F1" to "F12"; empty outside that range
+// A browser's KeyboardEvent.code ("KeyM", "Digit1", "ArrowLeft", "F1"): the key's place on
+// the keyboard, whatever the layout prints on it. Empty for keys without a name here.
+std::string FromDomCode(std::string_view code);
 
 }  // namespace Keys

@@ -2,7 +2,6 @@
 
 #include <emscripten/html5.h>
 
-#include <cstring>
 #include <string>
 
 #include "engine/input/Input.h"
@@ -14,19 +13,6 @@ namespace {
 EM_BOOL Touch(int type, const EmscriptenTouchEvent* e, void* self) { return static_cast<WebInput*>(self)->OnTouch(type, e); }
 EM_BOOL Mouse(int type, const EmscriptenMouseEvent* e, void* self) { return static_cast<WebInput*>(self)->OnMouse(type, e); }
 EM_BOOL Key(int type, const EmscriptenKeyboardEvent* e, void* self) { return static_cast<WebInput*>(self)->OnKey(type, e); }
-
-// KeyboardEvent.code ("KeyM", "Digit1", "ArrowLeft") under the input service's names: the
-// key's place on the keyboard, whatever the layout prints on it.
-std::string KeyName(const char* code) {
-  const std::string c(code);
-  if (c.size() == 4 && c.starts_with("Key")) return Keys::Letter(c[3]);
-  if (c.size() == 6 && c.starts_with("Digit")) return Keys::Letter(c[5]);
-  if (c.size() >= 2 && c.size() <= 3 && c[0] == 'F') return Keys::Function(std::atoi(c.c_str() + 1));
-  if (c.starts_with("Arrow")) return c.substr(5);
-  for (std::string_view named : {Keys::escape, Keys::space, Keys::enter, Keys::tab, Keys::backspace})
-    if (c == named) return c;
-  return {};
-}
 
 }  // namespace
 
@@ -89,7 +75,7 @@ bool WebInput::OnKey(int type, const void* event) {
   const auto* e = static_cast<const EmscriptenKeyboardEvent*>(event);
   if (type == EMSCRIPTEN_EVENT_KEYDOWN) Gesture();
   if (e->repeat) return false;
-  const std::string name = KeyName(e->code);
+  const std::string name = Keys::FromDomCode(e->code);
   if (name.empty()) return false;
   Input::PushKey(name, type == EMSCRIPTEN_EVENT_KEYDOWN);
   // No page scrolling by Space or the arrows; every other key keeps its browser meaning.
