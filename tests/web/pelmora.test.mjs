@@ -256,6 +256,23 @@ async function checks(page, url) {
     }
   });
 
+  await check('a browser without WebGL2 gets a clear message and downloads nothing more', async () => {
+    const bare = await page.browser().newPage();
+    const fetched = [];
+    bare.on('request', (r) => fetched.push(path.basename(new URL(r.url()).pathname)));
+    await bare.evaluateOnNewDocument(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    await bare.goto(url, {waitUntil: 'load'});
+    const text = await bare.$eval('#message', (e) => e.textContent);
+    await bare.close();
+    expect(/needs WebGL2/.test(text), `the page says "${text}"`);
+    expect(!fetched.includes('pelmora.js') && !fetched.includes('pelmora.wasm'), `fetched ${fetched}`);
+  });
+
   await check('what a phone downloads is under 4 MB gzip', async () => {
     const gzip = downloadSize();
     expect(gzip < 4e6, `${(gzip / 1e6).toFixed(2)} MB gzip`);
