@@ -168,9 +168,8 @@ void Engine::RunLateUpdates() {
 
 Node* Engine::CreateNode(std::string name, Node* parent) {
   Node* owner = parent ? parent : sceneRoot.get();
-  owner->children.push_back(std::make_unique<Node>(std::move(name)));
+  owner->AdoptChild(std::make_unique<Node>(std::move(name)));
   Node* node = owner->children.back().get();
-  node->parent = owner;
   node->activeInHierarchy = owner->activeInHierarchy;
   return node;
 }
@@ -261,9 +260,7 @@ void Engine::DestroyNodeNow(Node& node) {
     }
     for (auto& s : systems) s->OnNodeDestroyed(*n);
   }
-  auto& siblings = node.parent->children;
-  auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &node; });
-  if (it != siblings.end()) siblings.erase(it);
+  node.DetachFromParent();
 }
 
 void Engine::DestroyComponentNow(Component& component) {
@@ -306,23 +303,29 @@ void Engine::Unregister(Component& component) {
     const size_t i = component.dispatchIndex[l];
     if (i < items.size() && items[i] == &component) {
       items[i] = nullptr;
-      lists[l].hasGaps = true;
+      lists[l].firstGap = lists[l].gaps == 0 ? i : std::min(lists[l].firstGap, i);
+      ++lists[l].gaps;
     }
   }
 }
 
+// Gaps cost the frame loops one skipped entry each; compacting costs the entries after the
+// first gap. Waiting until gaps are an eighth of the list keeps both small.
 void Engine::CompactComponents() {
+  constexpr size_t share = 8;
   for (int l = 0; l < 4; ++l) {
-    if (!lists[l].hasGaps) continue;
-    auto& items = lists[l].items;
-    size_t out = 0;
-    for (Component* c : items) {
+    DispatchList& list = lists[l];
+    if (list.gaps == 0 || list.gaps * share < list.items.size()) continue;
+    auto& items = list.items;
+    size_t out = list.firstGap;
+    for (size_t i = list.firstGap; i < items.size(); ++i) {
+      Component* c = items[i];
       if (!c) continue;
       c->dispatchIndex[l] = out;
       items[out++] = c;
     }
     items.resize(out);
-    lists[l].hasGaps = false;
+    list.gaps = 0;
   }
 }
 

@@ -59,7 +59,7 @@ class Engine {
   }
   EngineSystem& AddSystem(std::unique_ptr<EngineSystem> system);
 
-  size_t ComponentCount() const { return lists[allList].items.size(); }
+  size_t ComponentCount() const { return lists[allList].items.size() - lists[allList].gaps; }
 
   // The nodes with pose watches below them that moved, or were re-parented, since the last
   // call; each once, those destroyed since left out.
@@ -91,10 +91,12 @@ class Engine {
   std::vector<std::unique_ptr<Material>> materials;
   std::vector<std::unique_ptr<EngineSystem>> systems;
   // Components in creation order, the order of every callback: all of them, and those
-  // that override Update, FixedUpdate and LateUpdate. Removal leaves a gap until compaction.
+  // that override Update, FixedUpdate and LateUpdate. Removal leaves a gap; a list is compacted
+  // from its first gap once gaps pass a share of it, so destroys cost what they destroy.
   struct DispatchList {
     std::vector<Component*> items;
-    bool hasGaps = false;
+    size_t gaps = 0;
+    size_t firstGap = 0;  // meaningful while gaps > 0
   };
   static constexpr int allList = 0, updateList = 1, fixedList = 2, lateList = 3;
   DispatchList lists[4];

@@ -66,14 +66,11 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
 
   // Every node but the engine's roots has a parent that owns it.
   assert(parent && !isRoot);
-  auto& siblings = parent->children;
-  auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& n) { return n.get() == this; });
-  std::unique_ptr<Node> self = std::move(*it);
-  siblings.erase(it);
+  std::unique_ptr<Node> self = DetachFromParent();
   const int watches = int(watchesBelow);
   if (watches) parent->AddWatchesUp(-watches);
   parent = newParent;
-  parent->children.push_back(std::move(self));
+  parent->AdoptChild(std::move(self));
   if (watches) parent->AddWatchesUp(watches);
 
   if (keepWorld) {
@@ -86,11 +83,30 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
   RefreshActivation(parent->activeInHierarchy);
 }
 
-int Node::GetSiblingIndex() const {
-  if (!parent) return 0;
-  for (size_t i = 0; i < parent->children.size(); ++i)
-    if (parent->children[i].get() == this) return static_cast<int>(i);
-  return 0;
+int Node::GetSiblingIndex() const { return parent ? static_cast<int>(IndexInParent()) : 0; }
+
+// Children are only appended and removed, so a node's index never grows after it is put in
+// place: the search goes down from there, and costs the removals before it since, not the
+// number of siblings. Taking the last child (a stack) costs one step.
+size_t Node::IndexInParent() const {
+  const auto& siblings = parent->children;
+  size_t i = std::min(siblingHint, siblings.size() - 1);
+  while (siblings[i].get() != this) --i;
+  return i;
+}
+
+std::unique_ptr<Node> Node::DetachFromParent() {
+  auto& siblings = parent->children;
+  const size_t at = IndexInParent();
+  std::unique_ptr<Node> self = std::move(siblings[at]);
+  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));
+  return self;
+}
+
+void Node::AdoptChild(std::unique_ptr<Node> child) {
+  child->parent = this;
+  child->siblingHint = children.size();
+  children.push_back(std::move(child));
 }
 
 Node* Node::Find(std::string_view path) const {

@@ -144,6 +144,9 @@ class Node : public Object {
   }
   void Attach(std::unique_ptr<Component> component);
   void RefreshActivation(bool parentActive);
+  size_t IndexInParent() const;
+  std::unique_ptr<Node> DetachFromParent();
+  void AdoptChild(std::unique_ptr<Node> child);
 
   void PoseChanged();
   void AddWatchesUp(int delta);
@@ -156,6 +159,7 @@ class Node : public Object {
   uint32_t ownWatches = 0;
   bool poseQueued = false;    // in the engine's list of moved nodes
   Node* parent = nullptr;
+  size_t siblingHint = 0;  // where it was put among its siblings; only earlier removals move it down
   std::vector<std::unique_ptr<Node>> children;
   std::vector<std::unique_ptr<Component>> components;
   bool activeSelf = true;

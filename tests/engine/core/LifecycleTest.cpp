@@ -246,4 +246,44 @@ TEST(Dispatch, ComponentsLeaveEveryListWhenDestroyed) {
   EXPECT_EQ(engine.ComponentCount(), 1u);
 }
 
+// Destroys in any pattern (first, last, every other, almost all) leave the survivors in
+// creation order in every list, and their nodes in their order among siblings.
+TEST(Dispatch, SurvivorsOfManyDestroysKeepTheirOrder) {
+  struct Pattern {
+    const char* name;
+    bool (*doomed)(int i);
+  };
+  const Pattern patterns[] = {{"first", [](int i) { return i == 0; }},
+                              {"last", [](int i) { return i == 39; }},
+                              {"everyOther", [](int i) { return i % 2 == 0; }},
+                              {"allButThree", [](int i) { return i % 13 != 5; }}};
+  for (const Pattern& p : patterns) {
+    Engine engine;
+    Recorder::log.clear();
+    Node* holder = engine.CreateNode("holder");
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 40; ++i) {
+      nodes.push_back(engine.CreateNode(std::to_string(i), holder));
+      nodes.back()->AddComponent<Recorder>()->label = std::to_string(i);
+    }
+    for (int i = 0; i < 40; ++i)
+      if (p.doomed(i)) Destroy(nodes[size_t(i)]);
+    engine.FlushDestroys();
+    std::vector<std::string> expected, children;
+    for (int i = 0; i < 40; ++i)
+      if (!p.doomed(i)) expected.push_back(std::to_string(i) + ":Update");
+    for (int i = 0; i < holder->ChildCount(); ++i) {
+      children.push_back(holder->GetChild(i)->name + ":Update");
+      EXPECT_EQ(holder->GetChild(i)->GetSiblingIndex(), i) << p.name;
+    }
+    EXPECT_EQ(children, expected) << p.name;
+    EXPECT_EQ(engine.ComponentCount(), expected.size()) << p.name;
+    engine.RunUpdates();
+    std::vector<std::string> updates;
+    for (const auto& line : Recorder::log)
+      if (line.ends_with(":Update")) updates.push_back(line);
+    EXPECT_EQ(updates, expected) << p.name;
+  }
+}
+
 }  // namespace
