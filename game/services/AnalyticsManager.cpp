@@ -8,7 +8,8 @@
 PEL_REGISTER_COMPONENT(AnalyticsManager);
 
 AnalyticsManager::AnalyticsManager()
-    : attributionKey(ServiceSettings::attributionDevKey), _androidApiKey(ServiceSettings::statsApiKey) {}
+    : attributionKey(ServiceSettings::attributionDevKey), _androidApiKey(ServiceSettings::statsApiKey),
+      otherPlatformApiKey(ServiceSettings::statsOtherApiKey) {}
 
 void AnalyticsManager::Start() {
   if (_Instance && _Instance != this) {

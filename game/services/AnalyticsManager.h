@@ -13,10 +13,11 @@ class AnalyticsManager : public Component {
 
   static inline AnalyticsManager* _Instance = nullptr;  // the surviving instance; set before its first frame
 
-  // Settings. The two keys come from the build and are never logged nor reflected.
+  // Settings. The keys come from the build and are never logged nor reflected.
   std::string attributionKey;
   std::string gameID;  // the application id given to the attribution service
   std::string _androidApiKey;
+  std::string otherPlatformApiKey;  // the statistics key of the build for the other phone platform; unused here
 
   AnalyticsManager();
   void Start() override;

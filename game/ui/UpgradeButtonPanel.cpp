@@ -14,20 +14,26 @@ PEL_REGISTER_COMPONENT(UpgradeButtonPanel);
 void UpgradeButtonPanel::OnEnable() { SetAll(); }
 
 void UpgradeButtonPanel::SetPanel(const std::vector<UpgradeModel>& offer) {
-  models = offer;
+  offerOfCurrent = current && &offer == &current->models;
+  if (!offerOfCurrent) models = offer;
   SetAll();
 }
 
+const std::vector<UpgradeModel>& UpgradeButtonPanel::Offer() const {
+  return offerOfCurrent && current ? current->models : models;
+}
+
 void UpgradeButtonPanel::SetAll() {
+  const std::vector<UpgradeModel>& offer = Offer();
   for (size_t i = 0; i < buttons.size(); ++i) {
     if (!buttons[i]) continue;  // a slot removed from the scene stays a gap
     UpgradeButton& slot = *buttons[i];
-    if (i >= models.size()) {
+    if (i >= offer.size() || i >= slotCount) {
       slot.node->SetActive(false);
       continue;
     }
     slot.node->SetActive(true);
-    slot.model = models[i];
+    slot.model = offer[i];
     SetButton(slot);
   }
 }

@@ -16,13 +16,18 @@ class UpgradeButtonPanel : public Component {
   PEL_COMPONENT(UpgradeButtonPanel, Component)
 
   UpgradeImages images;                 // the nine icons, scene data "images.<field>"
-  std::vector<Ref<UpgradeButton>> buttons;  // the three slots
-  std::vector<UpgradeModel> models;     // the offer of the house the player entered last
-  Ref<UpgradeTrigger> current;          // that house; kept after the player leaves
+  std::vector<Ref<UpgradeButton>> buttons;  // the three slots; any further slot stays hidden
+  std::vector<UpgradeModel> models;     // an offer given as a list of its own (not a house's)
+  Ref<UpgradeTrigger> current;          // the house the player entered last; kept after leaving
+
+  static constexpr size_t slotCount = 3;
 
   void OnEnable() override;  // SetAll, still with the previous offer
 
-  void SetPanel(const std::vector<UpgradeModel>& offer);  // the offer, then SetAll
+  // The offer, then SetAll. The current house's own list is read through the house, not
+  // copied, so the panel always shows what the house offers now.
+  void SetPanel(const std::vector<UpgradeModel>& offer);
+  const std::vector<UpgradeModel>& Offer() const;
   void SetAll();  // slot i shows offer entry i; slots past the offer are hidden
   void SetButton(UpgradeButton& btn);              // one slot from the game state
   int GetModelAmount(UpgradeModel model) const;    // the next level's price, house constants
@@ -39,4 +44,5 @@ class UpgradeButtonPanel : public Component {
  private:
   // Kept after the panel closes: a reward that arrives later still grants this upgrade.
   UpgradeModel tmpModel = UpgradeModel::punchPower;
+  bool offerOfCurrent = false;  // the offer is `current`'s own list
 };

@@ -7,16 +7,16 @@
 
 PEL_REGISTER_COMPONENT(UpgradeTrigger);
 
-// The panel's activation refresh runs first with the previous house's offer; this house's
-// offer and squash target follow.
+// The panel's activation refresh runs first with the previous house's offer; then this house
+// becomes the current one and its own list the offer.
 void UpgradeTrigger::OnTriggerEnter(Collider& other) {
   WindowManager* windows = WindowManager::_instance;
   if (!other.node->CompareTag("Player") || !windows) return;
   windows->ShowUpgradeButtonPanel();
   UpgradeButtonPanel* panel = windows->upgradeButtonPanel.Get();
   if (!panel) return;
-  panel->SetPanel(models);
   panel->current = this;
+  panel->SetPanel(models);
 }
 
 void UpgradeTrigger::OnTriggerExit(Collider& other) {

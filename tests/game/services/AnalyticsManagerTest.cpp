@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/AttributionService.h"
+#include "engine/platform/ServiceSettings.h"
 #include "engine/platform/StatisticsService.h"
 #include "tests/game/services/AdsFixture.h"
 
@@ -53,7 +54,9 @@ TEST_F(AnalyticsManagerTest, StartsStatisticsAtInfoLevelAndNeverWritesAKey) {
   for (const std::string& line : AnalyticsSink::Lines()) {
     EXPECT_EQ(line.find("local-dev-key"), std::string::npos) << line;
     EXPECT_EQ(line.find("local-api-key"), std::string::npos) << line;
+    EXPECT_EQ(line.find(analytics->otherPlatformApiKey), std::string::npos) << line;
   }
+  EXPECT_EQ(analytics->otherPlatformApiKey, ServiceSettings::statsOtherApiKey);
   bool infoStart = false;
   for (const std::string& text : AnalyticsSink::Lines()) {
     const auto line = nlohmann::json::parse(text);

@@ -128,6 +128,16 @@ TEST_F(UpgradeButtonPanelTest, SlotsPastTheOfferAreHiddenAndOnlyThreeAreShown) {
   EXPECT_EQ(Slot(2).model, M::workerSpeed);
 }
 
+TEST_F(UpgradeButtonPanelTest, AFourthSlotInTheSceneStaysHiddenAndTheHousesOwnListIsShown) {
+  shop->buttons.emplace_back(BuildSlot(shop->node, 3));
+  first->models.push_back(M::workerPower);
+  first->OnTriggerEnter(*player);
+  EXPECT_FALSE(Slot(3).node->IsActive()) << "a house panel has three slots";
+  first->models[0] = M::idleCornSpeed;
+  shop->SetAll();
+  EXPECT_EQ(Slot(0).model, M::idleCornSpeed) << "the panel reads the house's list, not a copy";
+}
+
 TEST_F(UpgradeButtonPanelTest, TheBuyButtonIsEnabledExactlyWhenThePriceIsAffordable) {
   GameMaster::money = 89;
   first->OnTriggerEnter(*player);
