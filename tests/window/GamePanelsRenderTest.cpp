@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/core/Time.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/VideoCard.h"
+#include "engine/anim/Animator.h"
 #include "game/harvest/Collectibles.h"
 #include "game/harvest/PowerUpManager.h"
 #include "game/player/Grid3D.h"
@@ -213,9 +215,25 @@ TEST_P(GamePanelsRender, TheRankUpAndMasterPanelsFitTheirTexts) {
   // Walking into the first master house: its panel and its fixed view of the master.
   Collider* body = GameController::_instance->mainPlayer->GetComponent<Collider>();
   ASSERT_NE(body, nullptr);
-  engine->FindObjectOfType<MasterHouse>()->OnTriggerEnter(*body);
+  MasterHouse* house = engine->FindObjectOfType<MasterHouse>();
+  house->OnTriggerEnter(*body);
   Seconds(3.0f);
   Shot("master-panel");
+  // On a phone the master stands whole between the HUD's rank bar and the top of the panel's
+  // card; on a squarer screen the card takes nearly all the height.
+  if (float(screen.x) / float(screen.y) > 0.6f) return;
+  const float below = ScreenBox(*engine->Find("Canvas/Top/Rank")->GetComponent<UIRect>()).min.y;
+  const float above = ScreenBox(*Windows().masterPanel->node->GetChild(0)->GetComponent<UIRect>()).max.y;
+  const Node* master = house->anim->node;
+  const glm::vec3 feet = Camera::main()->WorldToScreenPoint(master->Position());
+  const glm::vec3 head = Camera::main()->WorldToScreenPoint(master->TransformPoint({0.0f, 3.3f, 0.0f}));
+  EXPECT_LT(head.y, below) << "the head stays under the HUD";
+  EXPECT_GT(head.y, above + 0.1f * float(screen.y));
+  EXPECT_GT(feet.y, above - 0.05f * float(screen.y)) << "the feet may stand just behind the card";
+  for (const glm::vec3& p : {head, feet}) {
+    EXPECT_GT(p.x, 0.0f);
+    EXPECT_LT(p.x, float(screen.x));
+  }
   ExpectTextsFit(Windows().masterPanel->node);
 }
 

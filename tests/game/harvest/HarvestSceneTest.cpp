@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/MeshRenderer.h"
 #include "engine/scenefile/SceneLoader.h"
 #include "game/harvest/CornHolderScript.h"
 #include "game/harvest/CornScript.h"
@@ -45,6 +46,20 @@ TEST_F(HarvestScene, TheGameSceneGrowsAPlantOnEveryPlot) {
 
 // Kind 3 loses 4 of its 8 seeds to a blow of 21: a second blow of the same swing would
 // take the rest.
+// The seed knocked off becomes the pickup's only body: nothing of the pickup template's own
+// look sits inside it.
+TEST_F(HarvestScene, AKnockedOffPieceIsDrawnAsItsSeedAlone) {
+  ASSERT_EQ(error, std::nullopt);
+  engine.Frame(1.0f / 60.0f);
+  CornScript* plant = engine.SceneRoot().GetComponentsInChildren<CornScript>().front();
+  ASSERT_FALSE(plant->seeds.empty());
+  Node* seed = plant->seeds.front().Get();
+  const auto seedLooks = seed->GetComponentsInChildren<MeshRenderer>();
+  Node* pickup = ParticleManager::_instance->CreateCollectible(seed, 2);
+  ASSERT_NE(pickup, nullptr);
+  EXPECT_EQ(pickup->GetComponentsInChildren<MeshRenderer>(), seedLooks);
+}
+
 TEST_F(HarvestScene, ThePlayersJabLandsOneBlowPerSwing) {
   ASSERT_EQ(error, std::nullopt);
   engine.Frame(1.0f / 60.0f);
