@@ -1,9 +1,11 @@
 #include "app/pelmora/Options.h"
 
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 
 #include <CLI/CLI.hpp>
@@ -12,12 +14,21 @@ namespace {
 
 constexpr double framesPerSecond = 60.0;  // the headless frame; a window run counts no more
 
+// A plain decimal number. strtod, because the web build's libc++ has no floating-point
+// from_chars; the character check keeps out what from_chars would refuse (spaces, hex, "inf").
+bool ReadNumber(const std::string& text, double& number) {
+  if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+  char* end = nullptr;
+  errno = 0;
+  number = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && errno != ERANGE;
+}
+
 // Seconds of game time whose frame count is a finite number that fits the frame counter.
 const CLI::Validator gameSeconds(
     [](std::string& text) -> std::string {
       double seconds = 0.0;
-      const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-      if (fault != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || seconds < 0.0)
+      if (!ReadNumber(text, seconds) || !std::isfinite(seconds) || seconds < 0.0)
         return "expected a finite number of seconds, 0 or more, got '" + text + "'";
       if (std::round(seconds * framesPerSecond) > INT_MAX)
         return "at most " + std::to_string(static_cast<long long>(INT_MAX / framesPerSecond)) + " seconds";
