@@ -17,6 +17,8 @@ constexpr ChartColor seedColors[] = {{31, 119, 180}, {255, 127, 14}, {44, 160, 4
 constexpr int width = 1600, left = 100, right = 1370;
 constexpr int moneyTop = 60, moneyBottom = 500, stripTop = 540, stripRow = 16, rankHeight = 260;
 
+bool IsMajor(const BalancePurchase& p) { return p.kind != "upgrade"; }
+
 ChartColor SeedColor(size_t i) { return seedColors[i % std::size(seedColors)]; }
 
 ChartColor KindColor(const std::string& kind) {
@@ -86,18 +88,22 @@ void MoneyPanel(ChartCanvas& c, const std::vector<SeedReport>& reports, const Fr
     const SeedReport& r = reports[i];
     for (size_t k = 1; k < r.samples.size(); ++k)
       c.Line(static_cast<float>(f.TimeX(r.samples[k - 1].time)), y(static_cast<double>(r.samples[k - 1].money)),
-             static_cast<float>(f.TimeX(r.samples[k].time)), y(static_cast<double>(r.samples[k].money)), SeedColor(i), 1.6f);
+             static_cast<float>(f.TimeX(r.samples[k].time)), y(static_cast<double>(r.samples[k].money)), SeedColor(i), 1.3f,
+             0.7f);
   }
-  for (const SeedReport& r : reports)
-    for (const BalancePurchase& p : r.purchases) {
-      const float x = static_cast<float>(f.TimeX(p.time)), py = MoneyLineY(r, p.time, y);
-      c.Dot(x, py, 3.6f, white);
-      c.Dot(x, py, 2.6f, KindColor(p.kind));
-    }
+  // Upgrades are many and small; land, buildings, bridges and styles go on top, larger.
+  for (bool major : {false, true})
+    for (const SeedReport& r : reports)
+      for (const BalancePurchase& p : r.purchases) {
+        if (IsMajor(p) != major) continue;
+        const float x = static_cast<float>(f.TimeX(p.time)), py = MoneyLineY(r, p.time, y);
+        c.Dot(x, py, major ? 5.5f : 2.4f, white);
+        c.Dot(x, py, major ? 4.2f : 1.6f, KindColor(p.kind));
+      }
 }
 
 void PurchaseStrip(ChartCanvas& c, const std::vector<SeedReport>& reports, const Frame& f) {
-  c.Text(left, stripTop - 8, "Purchases per seed (land, building, bridge, upgrade, style)", 16, ink);
+  c.Text(left, stripTop - 8, "Purchases per seed: long ticks land, buildings, bridges, styles; short ticks upgrades", 16, ink);
   for (size_t i = 0; i < reports.size(); ++i) {
     const int top = stripTop + static_cast<int>(i) * stripRow;
     c.Box(left, top + 2, right, top + stripRow - 2, {246, 247, 250});
@@ -106,10 +112,12 @@ void PurchaseStrip(ChartCanvas& c, const std::vector<SeedReport>& reports, const
   TimeAxis(c, f, stripTop, stripTop + static_cast<int>(reports.size()) * stripRow, false);
   for (size_t i = 0; i < reports.size(); ++i) {
     const int top = stripTop + static_cast<int>(i) * stripRow;
-    for (const BalancePurchase& p : reports[i].purchases) {
-      const float x = static_cast<float>(f.TimeX(p.time));
-      c.Line(x, static_cast<float>(top + 2), x, static_cast<float>(top + stripRow - 2), KindColor(p.kind), 2.0f);
-    }
+    for (bool major : {false, true})
+      for (const BalancePurchase& p : reports[i].purchases) {
+        if (IsMajor(p) != major) continue;
+        const float x = static_cast<float>(f.TimeX(p.time)), inset = major ? 1.0f : 5.0f;
+        c.Line(x, top + inset, x, top + stripRow - inset, KindColor(p.kind), major ? 3.0f : 1.2f);
+      }
   }
 }
 

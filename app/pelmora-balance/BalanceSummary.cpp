@@ -102,8 +102,13 @@ std::string FormatSummary(const BalanceSummary& s) {
   const std::string header = fmt::format("  {:<32} {:<9} {:>9} {:>9} {:>9} {:>6}\n", "", "kind", "median", "earliest", "latest", "seeds");
   out += "Time to each rank\n" + header;
   for (const SummaryRow& row : s.ranks) AppendRow(out, row, s.seedCount);
-  out += "Time of each purchase\n" + header;
-  for (const SummaryRow& row : s.purchases) AppendRow(out, row, s.seedCount);
+  // Land, buildings, bridges and styles first: upgrades are many and would hide them.
+  out += "Time of each purchase: land, buildings, bridges, styles\n" + header;
+  for (const SummaryRow& row : s.purchases)
+    if (row.kind != "upgrade") AppendRow(out, row, s.seedCount);
+  out += "Time of each purchase: upgrade levels\n" + header;
+  for (const SummaryRow& row : s.purchases)
+    if (row.kind == "upgrade") AppendRow(out, row, s.seedCount);
   out += "Stretches\n" + header;
   AppendRow(out, s.longestGap, s.seedCount);
   AppendRow(out, s.longestGapEarly, s.seedCount);

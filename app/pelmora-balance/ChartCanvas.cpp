@@ -34,7 +34,7 @@ void ChartCanvas::Box(int x0, int y0, int x1, int y1, ChartColor color) {
 }
 
 // Each pixel near the segment is covered by how close it lies to it: smooth edges at any width.
-void ChartCanvas::Line(float x0, float y0, float x1, float y1, ChartColor color, float lineWidth) {
+void ChartCanvas::Line(float x0, float y0, float x1, float y1, ChartColor color, float lineWidth, float opacity) {
   const float half = lineWidth * 0.5f;
   const int minX = static_cast<int>(std::floor(std::min(x0, x1) - half - 1)), maxX = static_cast<int>(std::ceil(std::max(x0, x1) + half + 1));
   const int minY = static_cast<int>(std::floor(std::min(y0, y1) - half - 1)), maxY = static_cast<int>(std::ceil(std::max(y0, y1) + half + 1));
@@ -44,7 +44,7 @@ void ChartCanvas::Line(float x0, float y0, float x1, float y1, ChartColor color,
       const float px = static_cast<float>(x) + 0.5f - x0, py = static_cast<float>(y) + 0.5f - y0;
       const float t = length2 > 0.0f ? std::clamp((px * dx + py * dy) / length2, 0.0f, 1.0f) : 0.0f;
       const float distance = std::hypot(px - t * dx, py - t * dy);
-      Blend(x, y, color, half + 0.5f - distance);
+      Blend(x, y, color, std::min(half + 0.5f - distance, 1.0f) * opacity);
     }
 }
 

@@ -17,7 +17,7 @@ class ChartCanvas {
 
   bool LoadFont(const std::string& ttfPath);  // false when the file is missing or not a font
   void Box(int x0, int y0, int x1, int y1, ChartColor color);  // filled, inclusive corners
-  void Line(float x0, float y0, float x1, float y1, ChartColor color, float width = 1.0f);
+  void Line(float x0, float y0, float x1, float y1, ChartColor color, float width = 1.0f, float opacity = 1.0f);
   void Dot(float x, float y, float radius, ChartColor color);
   // `anchor` 0 puts the text's left edge at x, 0.5 its middle, 1 its right edge; y is the baseline.
   void Text(float x, float y, const std::string& text, float pixels, ChartColor color, float anchor = 0.0f);
