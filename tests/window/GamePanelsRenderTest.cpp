@@ -135,11 +135,18 @@ class GamePanelsRender : public WindowTest, public ::testing::WithParamInterface
     ASSERT_NE(panel, nullptr);
     Font& font = app->GetRenderer().GetFont();
     std::vector<const Text*> texts;
-    std::vector<const Button*> buttons;
+    std::vector<const Button*> buttons, overButtons;
     for (Graphic* g : UISystem::Get()->GraphicsInDrawOrder()) {
       if (!IsUnder(g->node, panel)) continue;
       if (auto* t = dynamic_cast<Text*>(g); t && !t->text.empty() && t->DrawColor().a > 0.05f) texts.push_back(t);
       if (auto* b = g->node->GetComponent<Button>(); b && g == b->node->GetComponent<Graphic>()) buttons.push_back(b);
+    }
+    // Buttons of the HUD drawn over the panel count as well.
+    bool pastPanel = false;
+    for (Graphic* g : UISystem::Get()->GraphicsInDrawOrder()) {
+      pastPanel = pastPanel || IsUnder(g->node, panel);
+      auto* b = g->node->GetComponent<Button>();
+      if (pastPanel && b && !IsUnder(g->node, panel) && g == b->node->GetComponent<Graphic>()) overButtons.push_back(b);
     }
     ASSERT_FALSE(texts.empty()) << panel->Path();
     const float slack = 1.5f * float(screen.x) / 540.0f;
@@ -154,6 +161,9 @@ class GamePanelsRender : public WindowTest, public ::testing::WithParamInterface
       for (size_t j = i + 1; j < texts.size(); ++j)
         EXPECT_FALSE(ink.Overlaps(Ink(font, *texts[j]), slack))
             << texts[i]->node->Path() << " runs into " << texts[j]->node->Path();
+      for (const Button* b : overButtons)
+        EXPECT_FALSE(ink.Overlaps(ScreenBox(*b->node->GetComponent<UIRect>()), slack))
+            << texts[i]->node->Path() << " is covered by " << b->node->Path();
       for (const Button* b : buttons) {
         if (IsUnder(texts[i]->node, b->node)) continue;
         EXPECT_FALSE(ink.Overlaps(ScreenBox(*b->node->GetComponent<UIRect>()), slack))
@@ -219,9 +229,7 @@ TEST_P(GamePanelsRender, TheRankUpAndMasterPanelsFitTheirTexts) {
   house->OnTriggerEnter(*body);
   Seconds(3.0f);
   Shot("master-panel");
-  // On a phone the master stands whole between the HUD's rank bar and the top of the panel's
-  // card; on a squarer screen the card takes nearly all the height.
-  if (float(screen.x) / float(screen.y) > 0.6f) return;
+  // The master stands whole between the HUD's rank bar and the top of the panel's card.
   const float below = ScreenBox(*engine->Find("Canvas/Top/Rank")->GetComponent<UIRect>()).min.y;
   const float above = ScreenBox(*Windows().masterPanel->node->GetChild(0)->GetComponent<UIRect>()).max.y;
   const Node* master = house->anim->node;
