@@ -21,6 +21,7 @@ WindowApp::WindowApp(Engine& e, Options o)
 WindowApp::~WindowApp() {
   driver.SetPresenter(nullptr);
   sound.Close();
+  haptics.Close();
   presenter.reset();
   window.Close();
 }
@@ -36,6 +37,7 @@ bool WindowApp::Open(std::string* error) {
   Debug::Log("window: " + window.Description());
   if (options.sound)
     if (AudioSystem* audio = engine.GetSystem<AudioSystem>()) sound.Open(audio->Mixer());
+  if (options.sound) haptics.Open();  // a run that repeats exactly stays as still as it is silent
   driver.SetPresenter(presenter.get());
   return true;
 }

@@ -6,6 +6,7 @@
 #include "engine/frame/FramePacer.h"
 #include "engine/render/GlPresenter.h"
 #include "engine/window/AudioOutput.h"
+#include "engine/window/SdlHaptics.h"
 #include "engine/window/EventPump.h"
 #include "engine/window/GlWindow.h"
 
@@ -54,6 +55,7 @@ class WindowApp {
   GlWindow window;
   std::unique_ptr<GlPresenter> presenter;  // lives inside the window's GL context
   AudioOutput sound;
+  SdlHaptics haptics;
   EventPump events;
   FramePacer pacer;
   FrameDriver driver;
