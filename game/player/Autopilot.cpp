@@ -152,6 +152,7 @@ void Autopilot::Think(PlayerMovement& player) {
   if (ChoosePlant(from)) return;
   if (ChooseProducer(from, 0.0f)) return;  // nothing to harvest: fetch whatever was made
   if (carried > 0 && ChooseSeller(from)) return;
+  if (ChooseShopping(from, true)) return;
   Go(Goal::none, nullptr);
 }
 

@@ -77,7 +77,7 @@ class Autopilot : public Component {
   glm::vec2 FreePressPoint() const;
   void Release();
   // Buying and the panels: AutopilotShopping.cpp
-  bool ChooseShopping(const glm::vec3& from);
+  bool ChooseShopping(const glm::vec3& from, bool anyWalk = false);
   int StyleToLearn(const MasterHouse* house) const;
   static int SavingFor(const AutopilotSight& sight);  // the cheapest money spot it cannot pay yet, 0 when none
   bool CanSpend(const AutopilotSight& sight, int price) const;

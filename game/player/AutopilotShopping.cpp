@@ -102,7 +102,7 @@ std::optional<Autopilot::UpgradeChoice> Autopilot::BestUpgrade(const AutopilotSi
   return best;
 }
 
-bool Autopilot::ChooseShopping(const glm::vec3& from) {
+bool Autopilot::ChooseShopping(const glm::vec3& from, bool anyWalk) {
   MasterHouse* master = nullptr;
   for (MasterHouse* house : sight->All<MasterHouse>())
     if (StyleToLearn(house) >= 0 &&
@@ -112,10 +112,11 @@ bool Autopilot::ChooseShopping(const glm::vec3& from) {
     Go(Goal::master, master->node);
     return true;
   }
-  // One purchase is rarely worth a long walk: far away, it waits until it can buy two.
+  // One purchase is rarely worth a long walk: far away, it waits until it can buy two, or
+  // until there is nothing else to do.
   const auto choice = BestUpgrade(*sight);
   if (!choice) return false;
-  const bool near = glm::distance(from, choice->venue->Position()) < shopWalk;
+  const bool near = anyWalk || glm::distance(from, choice->venue->Position()) < shopWalk;
   if (!near && 2 * static_cast<long long>(choice->price) > GameMaster::money) return false;
   Go(Goal::upgrade, choice->venue);
   return true;
