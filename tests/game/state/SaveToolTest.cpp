@@ -1,6 +1,7 @@
 // The save tool (app/pelmora-save), run as a program.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,6 +82,18 @@ TEST_F(SaveTool, CheckSaysWhyAFileIsUnreadable) {
   EXPECT_EQ(Run("check '" + save_samples::Path("tvarney_game_data.dat") + "'"), 1);
   EXPECT_NE(Text("err").find("byte "), std::string::npos) << Text("err");
   EXPECT_EQ(Run("check '" + (dir / "none.dat").string() + "'"), 1);
+}
+
+// Opening a FIFO for reading would wait for a writer; `timeout` turns a hang into a failure.
+TEST_F(SaveTool, CheckAndDumpRefuseAFifoAtOnce) {
+  ASSERT_EQ(::mkfifo((dir / "Pelmora.dat").c_str(), 0600), 0);
+  for (const char* verb : {"check", "dump"}) {
+    const std::string command = "timeout 20 '" + tool + "' " + verb + " '" + (dir / "Pelmora.dat").string() +
+                                "' >/dev/null 2>'" + (dir / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << verb << " exited with " << status;
+    EXPECT_NE(Text("err").find("not a regular file"), std::string::npos) << verb << ": " << Text("err");
+  }
 }
 
 TEST_F(SaveTool, BadUsageExitsWithTwo) {
