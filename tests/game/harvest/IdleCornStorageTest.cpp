@@ -38,8 +38,10 @@ class IdleStorage : public ::testing::Test {
     const int speed = GameMaster::lvl_IdleCornSpeed;
     GameMaster::lvl_IdleCornSpeed = 1000;
     storage->maxCount = pieces - 20 * GameMaster::lvl_IdleCornMax;
-    while (storage->count < pieces) world.Frame(0.02f);
+    // Bounded: a storage that stops short of `pieces` fails here instead of spinning.
+    for (int frame = 0; frame < 100000 && storage->count < pieces; ++frame) world.Frame(0.02f);
     GameMaster::lvl_IdleCornSpeed = speed;
+    ASSERT_EQ(storage->count, pieces) << "the storage did not fill";
   }
   int Carried() const { return static_cast<int>(world.player->cornTransforms.size()); }
   int Step() {

@@ -3,6 +3,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
+#include "engine/input/Input.h"
+#include "engine/platform/LocalVibrationService.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scenefile/StateDump.h"
 #include "engine/ui/Text.h"
@@ -102,6 +104,11 @@ TEST_F(PlayerHarvest, OneBlowHitsEveryPlantInReachWithOneVibrationAndOneSound) {
   EXPECT_EQ(a->seeds.size(), 29u);
   EXPECT_EQ(b->seeds.size(), 29u);
   EXPECT_EQ(log.Count("vibrate"), 1);
+  const auto& felt = LocalVibrationService::Current()->Records();
+  ASSERT_FALSE(felt.empty());
+  EXPECT_EQ(felt.back().kind, VibrationRecord::Kind::oneShot) << "a punch is a medium tap";
+  EXPECT_EQ(felt.back().durations, (std::vector<std::int64_t>{40}));
+  EXPECT_EQ(felt.back().amplitudes, (std::vector<int>{170}));
   EXPECT_EQ(Plays() - before, 1);
 }
 
@@ -203,6 +210,19 @@ TEST_F(PlayerHarvest, TriggersAddPlantsInReachAndCollectPickups) {
   world.player->OnHarvestTriggerEnter(Volume(pickup->node, "collectible"));
   ASSERT_EQ(world.player->cornTransforms.size(), 1u);
   EXPECT_EQ(Entries(), (Counts{{1, 1}}));
+}
+
+TEST_F(PlayerHarvest, TheZKeyTogglesThePunchPowerUpOnEachPress) {
+  world.Frame();
+  for (const bool expected : {true, false, true}) {
+    Input::PushKey("Z", true);
+    world.Frame();
+    EXPECT_EQ(world.player->isOnPower, expected);
+    world.Frame();  // held, not pressed again: no second toggle
+    EXPECT_EQ(world.player->isOnPower, expected);
+    Input::PushKey("Z", false);
+    world.Frame();
+  }
 }
 
 TEST_F(PlayerHarvest, PunchPowerScalesTheFists) {
