@@ -1,6 +1,7 @@
 // Per-frame cost of the tween service with the game's kind of load.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -43,8 +44,7 @@ void BM_AdvanceThousandTweens(benchmark::State& state) {
 BENCHMARK(BM_AdvanceThousandTweens);
 
 // The hit pattern of the game: stop a node's tweens and start a fresh one, N times a frame
-// among 1,000 running tweens, then advance the frame. Kill by target scans every tween, so
-// the cost grows with N times the number running.
+// among 1,000 running tweens, then advance the frame.
 void BM_KillAndRestartPerFrame(benchmark::State& state) {
   const size_t restarts = static_cast<size_t>(state.range(0));
   Engine engine;
@@ -65,5 +65,32 @@ void BM_KillAndRestartPerFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(restarts));
 }
 BENCHMARK(BM_KillAndRestartPerFrame)->Arg(10)->Arg(100)->Arg(1000);
+
+// Killing the tweens of 1,000 nodes, one tween each, among N running: only the kills are
+// timed (the tweens are made again and the frame run outside the clock). Kill looks the
+// target up, so the cost per kill should not grow with N.
+void BM_KillThousandNodesAmong(benchmark::State& state) {
+  const int running = static_cast<int>(state.range(0));
+  Engine engine;
+  std::vector<Node*> nodes;
+  for (int i = 0; i < running; ++i) nodes.push_back(engine.CreateNode("n"));
+  for (Node* n : nodes) Tween::Scale(n, 1.2f, 1.0f).SetLoops(-1);
+  engine.Frame(frameSeconds);
+  TweenSystem& system = *TweenSystem::Current();
+  size_t next = 0;
+  for (auto _ : state) {
+    const size_t first = next;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 1000; ++i) Tween::Kill(nodes[(first + static_cast<size_t>(i)) % nodes.size()]);
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    for (int i = 0; i < 1000; ++i) Tween::Scale(nodes[(first + static_cast<size_t>(i)) % nodes.size()], 1.2f, 1.0f).SetLoops(-1);
+    next = (first + 1000) % nodes.size();
+    ++Time::frameCount;
+    system.AfterUpdate();
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_KillThousandNodesAmong)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

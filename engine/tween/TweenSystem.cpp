@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -24,7 +25,8 @@ float ShortestTurn(float degrees) {
   return d - 180.0f;
 }
 
-TweenState* FindIn(std::vector<TweenState>& list, uint64_t id) {
+// The running tween `id` of a list in creation order; null when it has ended.
+const TweenState* FindIn(const std::vector<TweenState>& list, uint64_t id) {
   auto it = std::lower_bound(list.begin(), list.end(), id,
                              [](const TweenState& t, uint64_t wanted) { return t.id < wanted; });
   return it != list.end() && it->id == id && !it->ended ? &*it : nullptr;
@@ -45,25 +47,29 @@ uint64_t TweenSystem::Add(Object& target, TweenProperty property, const glm::vec
   t.to = to;
   t.duration = std::max(duration, 0.0f);
   t.createdFrame = Time::frameCount;
+  byTarget[Key(t.target)].push_back(t.id);
   return t.id;
 }
 
-TweenState* TweenSystem::Find(uint64_t id) {
+const TweenState* TweenSystem::Find(uint64_t id) const {
   if (!pending.empty() && id >= pending.front().id) return FindIn(pending, id);
   return FindIn(tweens, id);
 }
 
+TweenState* TweenSystem::Find(uint64_t id) { return const_cast<TweenState*>(std::as_const(*this).Find(id)); }
+
 void TweenSystem::KillTweensOf(const Object& target) {
-  const Handle h = target.GetHandle();
-  for (auto* list : {&tweens, &pending})
-    for (TweenState& t : *list)
-      if (t.target == h) t.ended = true;
+  auto it = byTarget.find(Key(target.GetHandle()));
+  if (it == byTarget.end()) return;
+  for (uint64_t id : it->second)
+    if (TweenState* t = Find(id)) t->ended = true;
+  it->second.clear();  // the entry stays for the target's next tween; the frame drops it if unused
 }
 
 bool TweenSystem::HasTweens(const Object& target) const {
-  const Handle h = target.GetHandle();
-  auto matches = [h](const TweenState& t) { return !t.ended && t.target == h; };
-  return std::any_of(tweens.begin(), tweens.end(), matches) || std::any_of(pending.begin(), pending.end(), matches);
+  auto it = byTarget.find(Key(target.GetHandle()));
+  if (it == byTarget.end()) return false;
+  return std::any_of(it->second.begin(), it->second.end(), [this](uint64_t id) { return Find(id) != nullptr; });
 }
 
 int TweenSystem::ActiveCount() const {
@@ -77,7 +83,17 @@ void TweenSystem::AfterUpdate() {
   pending.clear();
   // By index: callbacks may add tweens (to `pending`) or end others while this runs.
   for (size_t i = 0; i < tweens.size(); ++i) Advance(tweens[i], Time::deltaTime);
-  std::erase_if(tweens, [](const TweenState& t) { return t.ended; });
+  std::erase_if(tweens, [this](const TweenState& t) {
+    if (t.ended) Unindex(t);
+    return t.ended;
+  });
+}
+
+void TweenSystem::Unindex(const TweenState& t) {
+  auto it = byTarget.find(Key(t.target));
+  if (it == byTarget.end()) return;
+  std::erase(it->second, t.id);  // absent already when it was killed
+  if (it->second.empty()) byTarget.erase(it);
 }
 
 void TweenSystem::Advance(TweenState& t, float seconds) {

@@ -182,6 +182,38 @@ TEST_F(TweenTest, KillByTargetStopsOnlyThatTargetsTweens) {
   EXPECT_EQ(killedCallbacks, 0);
 }
 
+// Kill and IsTweening look a target's tweens up by the target: the lookup must follow each
+// tween from birth (kill before its first frame, restarts within a frame) to its end
+// (completion, a destroyed target whose slot a new node takes).
+TEST_F(TweenTest, EachTargetsTweensAreFoundFromTheirStartToTheirEnd) {
+  Node* other = engine.CreateNode("other");
+  Tween::Scale(other, 2.0f, 10.0f);
+  for (int restart = 0; restart < 5; ++restart) {  // a restart pattern: kill, then tween again
+    Tween::Kill(node);
+    Tween::MoveLocal(node, {float(restart), 0, 0}, 0.5f);
+  }
+  EXPECT_EQ(Tween::ActiveCount(), 2);
+  Run(6);
+  EXPECT_NEAR(node->LocalPosition().x, 4.0f, 1e-4f) << "only the last of the restarts ran";
+  EXPECT_FALSE(Tween::IsTweening(node)) << "completed";
+  Tween::MoveLocal(node, {9, 0, 0}, 1.0f);
+  Run(1);
+  EXPECT_TRUE(Tween::IsTweening(node));
+  Tween::Kill(node);
+  EXPECT_FALSE(Tween::IsTweening(node));
+
+  Node* doomed = engine.CreateNode("doomed");
+  Tween::Scale(doomed, 3.0f, 10.0f);
+  Destroy(doomed);
+  Run(2);  // gone at the end of the first frame, its tween ends in the next
+  Node* heir = engine.CreateNode("heir");  // may reuse the slot, with a new generation
+  EXPECT_FALSE(Tween::IsTweening(heir));
+  Tween::Scale(heir, 3.0f, 10.0f);
+  Tween::Kill(heir);
+  EXPECT_TRUE(Tween::IsTweening(other));
+  EXPECT_EQ(Tween::ActiveCount(), 1);
+}
+
 TEST_F(TweenTest, KillBeforeTheFirstFrameMeansTheTweenNeverTouchesItsTarget) {
   node->SetLocalScale(glm::vec3(1.0f));
   Tween::Scale(node, 3.0f, 1.0f).From(glm::vec3(0.0f));
