@@ -41,6 +41,8 @@ constexpr float progressSeconds = 0.75f;  // how often it checks that it is gett
 constexpr float minProgress = 0.3f;       // the least it should have come nearer meanwhile
 constexpr float detourSeconds = 1.0f;     // how long a sidestep lasts
 constexpr int loadLimit = 4;              // carry goals it carries at most before it sells
+constexpr float idleShopSeconds = 3.0f;   // standing in a shop without a tap for this long...
+constexpr float shopRestSeconds = 20.0f;  // ...it leaves shopping alone for this long
 
 // What a spot still asks for, or 0 when it is finished, cannot take payment or waits for a rank.
 template <class Spot>
@@ -110,6 +112,7 @@ void Autopilot::Update() {
     thinkTimer = rethinkSeconds;
   }
   if (!target || Arrived(*player)) {
+    WatchShopVisit();
     Release();
     return;
   }
@@ -133,6 +136,16 @@ void Autopilot::WatchProgress(const glm::vec3& from) {
   detourSide = Random::Range(0, 2) == 0 ? -1.0f : 1.0f;
 }
 
+// Standing in a shop whose window offers nothing it can tap (a row off the screen, a price
+// shown before the money came in) it gives shopping a rest instead of waiting there for good.
+void Autopilot::WatchShopVisit() {
+  shopRest -= Time::deltaTime;
+  idleInShop = goal == Goal::upgrade && target ? idleInShop + Time::deltaTime : 0.0f;
+  if (idleInShop < idleShopSeconds) return;
+  idleInShop = 0.0f;
+  shopRest = shopRestSeconds;
+}
+
 void Autopilot::Think(PlayerMovement& player) {
   const int carried = static_cast<int>(player.cornTransforms.size());
   if (selling && carried == 0) selling = false;
@@ -141,7 +154,7 @@ void Autopilot::Think(PlayerMovement& player) {
   if (ChooseSpot(from, carried)) return;
   if (KeepCollecting() || KeepSelling(player, carried)) return;
   if (ChooseWorld(from)) return;
-  if (ChooseShopping(from)) return;
+  if (shopRest <= 0.0f && ChooseShopping(from)) return;
   // On the way to sell it calls at the producers worth the walk, as long as the load stays
   // modest: producers refill while it goes round them. A full one it fetches at once.
   const bool room = carried < loadLimit * carryGoal;
@@ -152,7 +165,7 @@ void Autopilot::Think(PlayerMovement& player) {
   if (ChoosePlant(from)) return;
   if (ChooseProducer(from, 0.0f)) return;  // nothing to harvest: fetch whatever was made
   if (carried > 0 && ChooseSeller(from)) return;
-  if (ChooseShopping(from, true)) return;
+  if (shopRest <= 0.0f && ChooseShopping(from, true)) return;
   Go(Goal::none, nullptr);
 }
 

@@ -73,6 +73,7 @@ class Autopilot : public Component {
   bool Arrived(PlayerMovement& player) const;
   void Go(Goal next, Node* to);
   void WatchProgress(const glm::vec3& from);
+  void WatchShopVisit();
   void Steer(const glm::vec3& from);
   glm::vec2 FreePressPoint() const;
   void Release();
@@ -103,4 +104,6 @@ class Autopilot : public Component {
   float progressTimer = 0.0f;
   float detourTimer = 0.0f;  // seconds of sidestep left
   float detourSide = 1.0f;
+  float idleInShop = 0.0f;  // seconds standing in a shop without tapping
+  float shopRest = 0.0f;    // seconds left before it shops again
 };
