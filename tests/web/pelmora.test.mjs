@@ -161,7 +161,7 @@ async function main() {
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
     '--disable-component-update', '--disable-default-apps', '--disable-sync', '--no-first-run',
     '--no-default-browser-check', '--metrics-recording-only', '--disable-features=Translate,MediaRouter',
-    '--autoplay-policy=no-user-gesture-required', '--mute-audio'];
+    '--mute-audio'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root cannot use the sandbox
   const browser = await puppeteer.launch({executablePath: chromium, headless: true, userDataDir: profile, args});
   const page = await browser.newPage();
@@ -214,11 +214,14 @@ async function checks(page, url) {
     texts.forEach((n, i) => expect(n > 20, `HUD text ${i} at ${p.texts[i].map(Math.round)}: only ${n} pixels change without it`));
   });
 
-  await check('a touch drag up the screen walks the farmer along world z', async () => {
+  await check('a touch drag up the screen walks the farmer along world z, and the first touch starts the sound', async () => {
+    expect(await page.evaluate(() => !Module.pelmoraAudio), 'sound started before any touch');
     const before = (await state(page)).player.position;
     await touchDrag(page, [180, 420], [180, 340], 60);
     const after = (await state(page)).player.position;
     expect(after[2] - before[2] > 3, `z from ${before[2].toFixed(2)} to ${after[2].toFixed(2)}`);
+    const audio = await page.evaluate(() => Module.pelmoraAudio && Module.pelmoraAudio.context.state);
+    expect(audio === 'running', `Web Audio is ${audio}`);
   });
 
   await check('frames per second of the game scene', async () => {
