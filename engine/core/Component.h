@@ -37,6 +37,7 @@ class Component : public Object {
   Component(const Component& other);  // a clone: same field values, fresh lifecycle
   Component& operator=(const Component&) = delete;
   ~Component() override = default;
+  Component* AsComponent() override { return this; }
 
   Node* node = nullptr;  // the owner, set by the engine; valid for the component's whole life
 

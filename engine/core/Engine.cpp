@@ -210,10 +210,10 @@ void Engine::Destroy(Object* target, float delaySeconds) {
     delayedDestroys.push_back({target->GetHandle(), Time::time + delaySeconds});
     return;
   }
-  if (auto* node = dynamic_cast<Node*>(target)) {
+  if (auto* node = target->AsNode()) {
     if (node->isRoot || node->destroyQueued) return;
     node->destroyQueued = true;
-  } else if (auto* component = dynamic_cast<Component*>(target)) {
+  } else if (auto* component = target->AsComponent()) {
     if (component->destroyQueued) return;
     component->destroyQueued = true;
   }
@@ -236,11 +236,21 @@ void Engine::FlushDestroys() {
     batch.swap(destroyQueue);
     for (Handle h : batch) {
       Object* target = Object::Resolve(h);
-      if (auto* node = dynamic_cast<Node*>(target)) DestroyNodeNow(*node);
-      else if (auto* component = dynamic_cast<Component*>(target)) DestroyComponentNow(*component);
+      if (!target) continue;
+      if (auto* node = target->AsNode()) DestroyNodeNow(*node);
+      else if (auto* component = target->AsComponent()) DestroyComponentNow(*component);
     }
   }
   CompactComponents();
+  PruneMovedNodes();
+}
+
+// While nothing takes the moved nodes (no physics step, as when paused), the destroyed ones
+// are dropped now and then, so the list stays as long as the live nodes that moved.
+void Engine::PruneMovedNodes() {
+  if (movedNodes.size() < movedPruneAt) return;
+  std::erase_if(movedNodes, [](Handle h) { return Object::Resolve(h) == nullptr; });
+  movedPruneAt = std::max<size_t>(1024, movedNodes.size() * 2);
 }
 
 void Engine::DestroyNodeNow(Node& node) {

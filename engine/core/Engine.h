@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,10 +53,17 @@ class Engine {
   Material* GetMaterial(const std::string& name) const;  // null if no such material
   Material& AddMaterial(const std::string& name);         // the existing one if the name is taken
 
+  // A system by its class. Each class remembers its slot, so a lookup is one comparison once
+  // the class has been found.
   template <class T>
   T* GetSystem() const {
-    for (const auto& s : systems)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    static size_t slot = SIZE_MAX;
+    if (slot < systems.size() && typeid(*systems[slot]) == typeid(T)) return static_cast<T*>(systems[slot].get());
+    for (size_t i = 0; i < systems.size(); ++i)
+      if (auto* t = dynamic_cast<T*>(systems[i].get())) {
+        slot = i;
+        return t;
+      }
     return nullptr;
   }
   EngineSystem& AddSystem(std::unique_ptr<EngineSystem> system);
@@ -83,6 +92,7 @@ class Engine {
   void DestroyComponentNow(Component& component);
   void CompactComponents();
   void ProcessDelayedDestroys();
+  void PruneMovedNodes();
 
   std::unique_ptr<Node> sceneRoot;
   std::unique_ptr<Node> keepAliveRoot;
@@ -103,6 +113,7 @@ class Engine {
   std::vector<Handle> startQueue;      // active and not yet started; templates never enter it
   std::vector<Handle> destroyQueue;
   std::vector<Handle> movedNodes;
+  size_t movedPruneAt = 1024;
   std::vector<Camera*> activeCameras;  // in creation order; Camera keeps it
   struct DelayedDestroy {
     Handle target;

@@ -21,6 +21,7 @@ class Node : public Object {
   ~Node() override;
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
+  Node* AsNode() override { return this; }
 
   std::string name;
   std::string tag = "Untagged";

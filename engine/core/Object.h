@@ -9,6 +9,9 @@ struct Handle {
   bool operator==(const Handle&) const = default;
 };
 
+class Component;
+class Node;
+
 // Base of everything a Ref<T> can point at: nodes, components, materials.
 // Copying an object gives the copy its own new id.
 class Object {
@@ -19,6 +22,9 @@ class Object {
   virtual ~Object();
 
   Handle GetHandle() const { return handle; }
+  // What the object is, without dynamic_cast: null unless it is one.
+  virtual Node* AsNode() { return nullptr; }
+  virtual Component* AsComponent() { return nullptr; }
   static Object* Resolve(Handle h);  // nullptr when the object is gone
   static int LiveCount();            // objects alive right now, for leak checks in tests
 

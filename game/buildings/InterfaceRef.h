@@ -8,7 +8,7 @@
 template <class I>
 void ReflectInterfaceRef(FieldVisitor& v, const char* name, const char* typeName, Ref<Component>& ref) {
   RefField field{ref.MutableHandle(), RefField::Kind::component, typeName,
-                 [](Object* o) { return ComponentAs<I>(dynamic_cast<Component*>(o)) != nullptr; }};
+                 [](Object* o) { return ComponentAs<I>(o ? o->AsComponent() : nullptr) != nullptr; }};
   v.Reference(name, field);
 }
 

@@ -37,10 +37,10 @@ class AutopilotSight : public EngineSystem {
   struct List {
     std::vector<T*> items;
     void Add(Component& c) {
-      if (auto* t = dynamic_cast<T*>(&c)) items.push_back(t);
+      if (auto* t = ComponentAs<T>(&c)) items.push_back(t);
     }
     void Remove(Component& c) {
-      if (auto* t = dynamic_cast<T*>(&c)) std::erase(items, t);
+      if (auto* t = ComponentAs<T>(&c)) std::erase(items, t);
     }
   };
   std::tuple<List<CornScript>, List<Collectibles>, List<StorageScript>, List<Trigger_Open>, List<Trigger_Open_Corn>,

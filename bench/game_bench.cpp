@@ -1,0 +1,192 @@
+// The real game, started as a player starts it (the start-up scene, then the game scene), in a
+// save folder of this process: idle frames fresh and late in the game, a carried stack of real
+// pickups with destroys going on, and how fast headless runs go through game time.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/MeshRenderer.h"
+#include "engine/core/Random.h"
+#include "engine/scenefile/SceneManager.h"
+#include "game/buildings/ThemeManager.h"
+#include "game/harvest/Collectibles.h"
+#include "game/harvest/ParticleManager.h"
+#include "game/harvest/PowerUpManager.h"
+#include "game/player/Autopilot.h"
+#include "game/player/CameraScript.h"
+#include "game/player/PlayerMovement.h"
+#include "game/services/AdvertisementManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/AudioManager.h"
+#include "game/services/VibrationManager.h"
+#include "game/state/GameController.h"
+#include "game/state/GameMaster.h"
+#include "game/ui/WindowManager.h"
+
+#ifndef PELMORA_CONTENT_DIR
+#error "the benchmarks read the game's content folder"
+#endif
+
+namespace {
+
+constexpr float frame = 1.0f / 60.0f;
+constexpr int framesPer600Seconds = 36000;
+
+void ResetProcess() {
+  GameMaster::ResetStatics();
+  GameController::ResetStatics();
+  WindowManager::ResetStatics();
+  CameraScript::ResetStatics();
+  ThemeManager::ResetStatics();
+  ParticleManager::ResetStatics();
+  PowerUpManager::ResetStatics();
+  AdvertisementManager::ResetStatics();
+  AnalyticsManager::ResetStatics();
+  AudioManager::ResetStatics();
+  VibrationManager::ResetStatics();
+}
+
+// One run of the game in its own save folder; the folder survives relaunches of the run.
+struct GameRun {
+  std::filesystem::path dir;
+  std::unique_ptr<Engine> engine;
+
+  explicit GameRun(const std::string& tag)
+      : dir(std::filesystem::temp_directory_path() / ("pelmora-bench-" + tag + "-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  ~GameRun() {
+    Stop();
+    std::filesystem::remove_all(dir);
+  }
+
+  bool Launch(bool autopilot) {
+    Stop();
+    Random::InitState(1);
+    Autopilot::requested = autopilot;
+    engine = std::make_unique<Engine>();
+    Application::persistentDataPath = dir.string();
+    Application::contentPath = PELMORA_CONTENT_DIR;
+    SceneManager& scenes = SceneManager::Get();
+    std::string error;
+    if (!scenes.LoadBuildSettings(PELMORA_CONTENT_DIR, &error) || !scenes.LoadScene(0, &error)) return false;
+    for (int i = 0; i < 600 && scenes.ActiveSceneIndex() != 1; ++i) engine->Frame(frame);
+    Frames(2);
+    return scenes.ActiveSceneIndex() == 1;
+  }
+
+  void Stop() {
+    engine.reset();
+    ResetProcess();
+    Autopilot::requested = false;
+  }
+
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) engine->Frame(frame);
+  }
+
+  // Ten minutes of autopilot play, saved, then the game started again on that save without it.
+  bool LaunchLateGame() {
+    if (!Launch(true)) return false;
+    Frames(framesPer600Seconds);
+    GameMaster::_Instance->Save();
+    return Launch(false);
+  }
+};
+
+void Fail(benchmark::State& state) { state.SkipWithError("the game did not reach the game scene"); }
+
+// An idle frame of the whole game on the default farm: no input, nothing bought.
+void BM_GameFrame_Fresh(benchmark::State& state) {
+  GameRun run("fresh");
+  if (!run.Launch(false)) return Fail(state);
+  run.Frames(60);
+  for (auto _ : state) run.engine->Frame(frame);
+  state.counters["components"] = double(run.engine->ComponentCount());
+}
+BENCHMARK(BM_GameFrame_Fresh)->Unit(benchmark::kMicrosecond);
+
+// The same on the save of ten minutes of autopilot play: more land, buildings and workers.
+void BM_GameFrame_LateGame(benchmark::State& state) {
+  GameRun run("late");
+  if (!run.LaunchLateGame()) return Fail(state);
+  run.Frames(60);
+  for (auto _ : state) run.engine->Frame(frame);
+  state.counters["components"] = double(run.engine->ComponentCount());
+  state.counters["money"] = double(GameMaster::money);
+}
+BENCHMARK(BM_GameFrame_LateGame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// The player carries a stack of real pickups (the scene's template, collider and all). Every
+// frame one more is collected onto the top and one is taken off and destroyed, as selling does.
+void BM_GameFrame_CarriedStack(benchmark::State& state) {
+  GameRun run("stack");
+  if (!run.Launch(false)) return Fail(state);
+  GameController& controller = *GameController::_instance;
+  auto* player = controller.mainPlayer->GetComponent<PlayerMovement>();
+  const int count = static_cast<int>(state.range(0));
+  for (int i = 0; i < count; ++i) player->CollectCorn(controller.CreateCorn(i % 4)->GetComponent<Collectibles>(), false);
+  run.Frames(2);
+  for (auto _ : state) {
+    player->CollectCorn(controller.CreateCorn(0)->GetComponent<Collectibles>(), false);
+    if (Node* top = player->GetCorn()) Destroy(top);
+    run.engine->Frame(frame);
+  }
+  state.counters["components"] = double(run.engine->ComponentCount());
+}
+BENCHMARK(BM_GameFrame_CarriedStack)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// Clone and destroy the real pickup template among other components (inert ones, as most of a
+// scene is), against an engine that holds nothing else.
+void BM_InstantiateDestroyAmong(benchmark::State& state) {
+  GameRun run("clone");
+  if (!run.Launch(false)) return Fail(state);
+  const Node* pickup = GameController::_instance->cornPrefab.Get();
+  Engine engine;  // current from here on: the scene's engine stays alive but idle
+  Node* tpl = engine.Instantiate(*pickup, &engine.TemplateRoot());
+  const int others = static_cast<int>(state.range(0));
+  for (int i = 0; i < others; ++i) engine.CreateNode("Filler")->AddComponent<MeshRenderer>();
+  for (auto _ : state) {
+    Node* clone = engine.Instantiate(*tpl);
+    engine.Destroy(clone);
+    engine.FlushDestroys();
+  }
+  state.counters["components"] = double(engine.ComponentCount());
+}
+BENCHMARK(BM_InstantiateDestroyAmong)->Arg(0)->Arg(3000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Headless speed: game seconds per wall-clock second over ten minutes of game time, with the
+// autopilot on the default farm, and idle on the late-game save.
+void RunTenMinutes(benchmark::State& state, GameRun& run) {
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    run.Frames(framesPer600Seconds);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(wall);
+    state.counters["x_realtime"] = 600.0 / wall;
+  }
+}
+
+void BM_Headless600s_AutopilotFresh(benchmark::State& state) {
+  GameRun run("autopilot");
+  if (!run.Launch(true)) return Fail(state);
+  RunTenMinutes(state, run);
+}
+BENCHMARK(BM_Headless600s_AutopilotFresh)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+void BM_Headless600s_IdleLateGame(benchmark::State& state) {
+  GameRun run("idle-late");
+  if (!run.LaunchLateGame()) return Fail(state);
+  RunTenMinutes(state, run);
+}
+BENCHMARK(BM_Headless600s_IdleLateGame)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+}  // namespace
