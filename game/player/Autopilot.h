@@ -80,7 +80,7 @@ class Autopilot : public Component {
   // Buying and the panels: AutopilotShopping.cpp
   bool ChooseShopping(const glm::vec3& from, bool anyWalk = false);
   int StyleToLearn(const MasterHouse* house) const;
-  static int SavingFor(const AutopilotSight& sight);  // the cheapest money spot it cannot pay yet, 0 when none
+  static int SavingFor(const AutopilotSight& sight);  // the cheapest spot or style it cannot pay yet, 0 when none
   bool CanSpend(const AutopilotSight& sight, int price) const;
   bool UseOpenPanel();
   bool UseRankUpPanel();

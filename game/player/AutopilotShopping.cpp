@@ -68,6 +68,15 @@ Button* VideoButton(Node& root) {
   return nullptr;
 }
 
+bool Teaches(const MasterHouse& house, int style) {
+  return house.styles.empty() || std::find(house.styles.begin(), house.styles.end(), style) != house.styles.end();
+}
+
+bool Taught(const AutopilotSight& seen, int style) {
+  const auto& houses = seen.All<MasterHouse>();
+  return std::any_of(houses.begin(), houses.end(), [style](const MasterHouse* h) { return Teaches(*h, style); });
+}
+
 MasterLine* LineOf(int style) {
   WindowManager* windows = WindowManager::_instance;
   if (!windows || !windows->masterPanel) return nullptr;
@@ -127,25 +136,32 @@ bool Autopilot::ChooseShopping(const glm::vec3& from, bool anyWalk) {
 int Autopilot::StyleToLearn(const MasterHouse* house) const {
   WindowManager* windows = WindowManager::_instance;
   if (!house || !windows || !windows->masterPanel) return -1;
-  const std::vector<int>& taught = house->styles;
   int best = -1;
   for (const Ref<MasterLine>& line : windows->masterPanel->lines) {
     if (!line || GameMaster::rank < line->rankToOpen || line->number <= GameMaster::masterMove) continue;
-    if (!taught.empty() && std::find(taught.begin(), taught.end(), line->number) == taught.end()) continue;
+    if (!Teaches(*house, line->number)) continue;
     const bool learnt = GameMaster::unlockMaster.Contains(line->number);
-    if (!learnt && (line->price > GameMaster::money || !CanSpend(*sight, line->price))) continue;
+    if (!learnt && line->price > GameMaster::money) continue;  // a style is saved for, like a spot
     best = std::max(best, line->number);
   }
   return best;
 }
 
+// Spots and the styles a house teaches at this rank are what it saves for; upgrades are
+// bought on the way.
 int Autopilot::SavingFor(const AutopilotSight& seen) {
   int cheapest = 0;
-  for (Trigger_Open* spot : seen.All<Trigger_Open>()) {
-    if (spot->IsDone() || !spot->mainBuilding) continue;
-    const int owed = spot->mainBuilding->coinToOpen;
-    if (owed > GameMaster::money && (cheapest == 0 || owed < cheapest)) cheapest = owed;
-  }
+  auto consider = [&](int price) {
+    if (price > GameMaster::money && (cheapest == 0 || price < cheapest)) cheapest = price;
+  };
+  for (Trigger_Open* spot : seen.All<Trigger_Open>())
+    if (!spot->IsDone() && spot->mainBuilding) consider(spot->mainBuilding->coinToOpen);
+  WindowManager* windows = WindowManager::_instance;
+  if (!windows || !windows->masterPanel) return cheapest;
+  for (const Ref<MasterLine>& line : windows->masterPanel->lines)
+    if (line && GameMaster::rank >= line->rankToOpen && !GameMaster::unlockMaster.Contains(line->number) &&
+        Taught(seen, line->number))
+      consider(line->price);
   return cheapest;
 }
 
