@@ -118,6 +118,17 @@ TEST_F(Cart, LoadsFasterTheLongerThePlayerStays) {
   }
 }
 
+TEST_F(Cart, ANewVisitLoadsOnePieceAStepAgain) {
+  std::vector<int> kinds(400, 0);
+  Carry(kinds);
+  cart->OnTriggerEnter(*playerVolume);
+  for (int step = 0; step < 120; ++step) LoadStep();  // 2.4 s
+  ASSERT_EQ(LoadStep(), 2);
+  cart->OnTriggerExit(*playerVolume);
+  cart->OnTriggerEnter(*playerVolume);
+  EXPECT_EQ(LoadStep(), 1) << "the pace starts again on entry";
+}
+
 TEST_F(Cart, AnEmptyStackOrTheWayBackLoadsNothing) {
   cart->OnTriggerEnter(*playerVolume);
   EXPECT_EQ(LoadStep(), 0);

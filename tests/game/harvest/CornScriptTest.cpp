@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/Random.h"
 #include "game/buildings/PayableBuilding.h"
@@ -164,6 +167,45 @@ TEST(CornScript, AWorkerCompletionPaysTheBuildingAndThePlotButGivesNoRank) {
   EXPECT_EQ(building->remaining, 0);
   EXPECT_EQ(building->opened, 1);
   EXPECT_TRUE(world.player->corns.empty()) << "the plant leaves the player's reach too";
+}
+
+// Signed turn about the local x axis, in degrees.
+float PitchOf(const Node& n) {
+  const glm::quat q = n.LocalRotation();
+  return glm::degrees(2.0f * std::atan2(q.x, q.w));
+}
+
+// A hit squashes the body along its local z by a punch towards 0.6 less than its captured
+// scale, and flaps every leaf by a punch towards -60 degrees; both settle back within 1 s.
+// The punch curve peaks at 0.628 of the way (u = 0.06) and swings back to -0.222 of it (u = 0.21).
+TEST(CornScript, AHitWobblesTheBodyAndFlapsTheLeavesUp) {
+  HarvestWorld world;
+  CornScript* plant = world.MakePlant(0, 40);
+  plant->rotateBody->SetLocalScale(glm::vec3(1.5f));
+  world.Frame();
+  const glm::vec3 rest = plant->rotBodyScale;
+  ASSERT_EQ(rest, glm::vec3(1.5f));
+  plant->GetHit(5, false);
+  float lowestZ = rest.z, lowestPitch = 0.0f, highestPitch = 0.0f;
+  glm::vec3 atLowest = rest;
+  for (int frame = 0; frame < 72; ++frame) {  // 0.3 s
+    world.Frame(1.0f / 240.0f);
+    const glm::vec3 scale = plant->rotateBody->LocalScale();
+    if (scale.z < lowestZ) atLowest = scale;
+    lowestZ = std::min(lowestZ, scale.z);
+    for (const auto& leaf : plant->leaf) {
+      lowestPitch = std::min(lowestPitch, PitchOf(*leaf));
+      highestPitch = std::max(highestPitch, PitchOf(*leaf));
+    }
+  }
+  EXPECT_NEAR(rest.z - lowestZ, 0.6f * 0.628f, 0.01f) << "squashed by the punch of 0.6";
+  EXPECT_EQ(atLowest.x, rest.x);
+  EXPECT_EQ(atLowest.y, rest.y);
+  EXPECT_NEAR(lowestPitch, -60.0f * 0.628f, 0.5f) << "the leaves flap up, towards -60";
+  EXPECT_NEAR(highestPitch, 60.0f * 0.222f, 0.5f) << "and only swing back a little";
+  world.Run(0.8f);
+  EXPECT_NEAR(glm::distance(plant->rotateBody->LocalScale(), rest), 0.0f, 1e-4f);
+  for (const auto& leaf : plant->leaf) EXPECT_NEAR(PitchOf(*leaf), 0.0f, 1e-2f);
 }
 
 TEST(CornScript, ACompletedPlantIsRemovedOneSecondLater) {

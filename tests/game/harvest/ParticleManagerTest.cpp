@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "engine/math/Mathf.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/WorldText.h"
 #include "game/harvest/Collectibles.h"
 #include "game/harvest/MoneyParticle.h"
@@ -99,6 +101,67 @@ TEST(ParticleObject, AMoneyObjectRisesPastATargetAboveItBeforeHomingIn) {
   // little less, as the last step is taken from further down.
   EXPECT_GT(highest, 11.5f);
   EXPECT_FALSE(alive) << "it is removed at the target";
+}
+
+// Over its last unit a homing money object is as large as its distance to the target, so it
+// shrinks into the target rather than vanishing at full size.
+TEST(ParticleObject, AMoneyObjectShrinksOverItsLastUnit) {
+  HarvestWorld world;
+  Node* target = world.engine.CreateNode("Target");
+  target->SetPosition({12, 0, 4});
+  Node* money = world.engine.CreateNode("Money");
+  auto* flight = money->AddComponent<ParticleObject>();
+  flight->GoToPos(target);
+  Ref<Node> alive = money;
+  float smallest = 1.0f;
+  for (int frame = 0; frame < 2400 && alive; ++frame) {
+    world.Frame(1.0f / 240.0f);
+    if (!alive) break;
+    if (flight->Stage() == 0) {
+      EXPECT_EQ(money->LocalScale(), glm::vec3(1.0f)) << "full size while rising";
+      continue;
+    }
+    const float left = glm::distance(money->Position(), target->Position());
+    EXPECT_NEAR(money->LocalScale().x, std::min(1.0f, left), 1e-5f) << "frame " << frame;
+    EXPECT_EQ(money->LocalScale().x, money->LocalScale().z);
+    smallest = std::min(smallest, money->LocalScale().x);
+  }
+  EXPECT_FALSE(alive);
+  EXPECT_LT(smallest, 0.9f) << "seen shrinking before it went";
+}
+
+// A falling pickup that lands on the ground loses its body and becomes a volume to walk into;
+// touching anything else leaves it solid.
+TEST(Collectibles, APickupThatLandsStaysThereAsAVolume) {
+  HarvestWorld world;
+  Node* ground = world.engine.CreateNode("Ground");
+  ground->tag = "ground";
+  ground->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+  ground->SetPosition({0, -0.5f, 0});
+  Node* crate = world.engine.CreateNode("Crate");
+  crate->AddComponent<BoxCollider>()->SetSize({2, 1, 2});
+  crate->SetPosition({10, 0.5f, 0});
+
+  auto drop = [&](const glm::vec3& at) {
+    Collectibles* pickup = world.MakePickup(1);
+    pickup->node->SetPosition(at);
+    pickup->node->AddComponent<BoxCollider>()->SetSize(glm::vec3(0.5f));
+    pickup->rb = pickup->node->AddComponent<Rigidbody>();
+    return pickup;
+  };
+  Collectibles* onGround = drop({0, 3, 0});
+  world.Run(2.0f);
+  EXPECT_TRUE(onGround->node->GetComponent<BoxCollider>()->IsTrigger());
+  EXPECT_EQ(onGround->node->GetComponent<Rigidbody>(), nullptr);
+  const glm::vec3 landed = onGround->node->Position();
+  EXPECT_LT(landed.y, 1.0f);
+  world.Run(1.0f);
+  EXPECT_EQ(onGround->node->Position(), landed) << "it stays where it landed";
+
+  Collectibles* onCrate = drop({10, 3, 0});
+  world.Run(2.0f);
+  EXPECT_FALSE(onCrate->node->GetComponent<BoxCollider>()->IsTrigger()) << "a crate is not the ground";
+  EXPECT_NE(onCrate->node->GetComponent<Rigidbody>(), nullptr);
 }
 
 TEST(ParticleManager, DelayedMoneyWaitsASecondBeforeItFlies) {

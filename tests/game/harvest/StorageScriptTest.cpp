@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/effects/ParticleBurst.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/WorldText.h"
 #include "game/harvest/MoneyParticle.h"
@@ -102,6 +103,55 @@ TEST_F(Storage, AnEmptyStackSellsNothingButTheTimerRunsSoTheNextVisitPaysAtOnce)
   storage->OnTriggerEnter(*playerVolume);
   world.Frame(0.01f);
   EXPECT_EQ(GameMaster::money, 6) << "the first piece of the visit is paid at once";
+}
+
+// Every visit starts again at one piece a frame, however long the last one lasted.
+TEST_F(Storage, ANewVisitStartsAgainAtOnePieceAFrame) {
+  Carry(200);
+  for (int visit = 0; visit < 2; ++visit) {
+    storage->OnTriggerEnter(*playerVolume);
+    std::vector<int> perFrame;
+    for (int i = 0; i < 10; ++i) {  // 2.5 s inside
+      const int before = Carried();
+      world.Frame(0.25f);
+      perFrame.push_back(before - Carried());
+    }
+    EXPECT_EQ(perFrame, (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 2, 2, 2})) << "visit " << visit;
+    storage->OnTriggerExit(*playerVolume);
+    world.Run(3.0f, 0.25f);
+  }
+}
+
+// The coins burst at the storage with each batch paid while selling; what is left over and
+// paid once nothing flies any more comes without them.
+TEST_F(Storage, CoinsBurstWithABatchPayoutButNotWithTheLeftover) {
+  auto* coins = world.engine.CreateNode("Coins", storage->node)->AddComponent<ParticleBurst>();
+  storage->coinParticle = coins;
+  Carry(20);
+  storage->OnTriggerEnter(*playerVolume);
+  for (int i = 0; i < 3; ++i) {
+    world.Frame(0.05f);
+    EXPECT_FALSE(coins->IsPlaying()) << "held back, frame " << i;
+  }
+  world.Frame(0.06f);
+  ASSERT_EQ(GameMaster::money, 8);
+  EXPECT_TRUE(coins->IsPlaying()) << "the batch paid at 0.21 s";
+  storage->OnTriggerExit(*playerVolume);
+  world.Run(5.0f);
+  ASSERT_FALSE(coins->IsPlaying());
+
+  Carry(1, 2);
+  storage->OnTriggerEnter(*playerVolume);
+  world.Frame(0.01f);
+  storage->OnTriggerExit(*playerVolume);
+  world.Frame(0.01f);
+  const int before = GameMaster::money;
+  for (int i = 0; i < 600 && GameMaster::money == before; ++i) {
+    EXPECT_FALSE(coins->IsPlaying());
+    world.Frame();
+  }
+  EXPECT_EQ(GameMaster::money, before + 6) << "the leftover is paid";
+  EXPECT_FALSE(coins->IsPlaying()) << "without coins";
 }
 
 }  // namespace

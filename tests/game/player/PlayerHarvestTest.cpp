@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
@@ -82,6 +83,45 @@ INSTANTIATE_TEST_SUITE_P(Table, PunchPower,
                          ::testing::Values(PowerCase{0, 1, false, 21}, PowerCase{0, 1, true, 210},
                                            PowerCase{2, 10, false, 31}, PowerCase{2, 10, true, 310},
                                            PowerCase{5, 80, false, 115}));
+
+// Layer 1 of the player's animator holds the punches; the weight eases a fifth of the way
+// (10 × the 0.02 s physics step) toward 1 while a plant is in reach and toward 0 otherwise,
+// whatever the frame length.
+struct FadeCase {
+  const char* name;
+  bool plantInReach;
+  float startWeight;
+  std::vector<float> perFrame;
+};
+
+void PrintTo(const FadeCase& c, std::ostream* os) { *os << c.name; }
+
+class PunchLayerFade : public ::testing::TestWithParam<FadeCase> {};
+
+TEST_P(PunchLayerFade, MovesAFifthOfTheWayEachFrame) {
+  const FadeCase c = GetParam();
+  HarvestWorld world;
+  auto* anim = world.player->node->AddComponent<Animator>();
+  anim->controller = R"({"parameters": {"Speed": 0},
+    "clips": {"Idle": {"length": 1, "loop": true}, "Jab": {"length": 0.4, "loop": true}},
+    "layers": [{"name": "Base", "states": [{"name": "Idle", "clip": "Idle"}]},
+               {"name": "Punch", "states": [{"name": "0", "clip": "Jab"}]}]})";
+  world.player->anim = anim;
+  world.Frame();
+  if (c.plantInReach) world.player->corns = {world.MakePlant(0, 10, {0, 0, 30})};
+  anim->SetLayerWeight(1, c.startWeight);
+  for (size_t i = 0; i < c.perFrame.size(); ++i) {
+    world.Frame(1.0f / 60.0f);
+    EXPECT_NEAR(anim->GetLayerWeight(1), c.perFrame[i], 1e-4f) << "frame " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PunchLayerFade,
+                         ::testing::Values(FadeCase{"FadesInInReach", true, 0.0f, {0.2f, 0.36f, 0.488f}},
+                                           FadeCase{"FadesOutWithNothingInReach", false, 1.0f, {0.8f, 0.64f, 0.512f}},
+                                           FadeCase{"StaysOutWithNothingInReach", false, 0.0f, {0.0f, 0.0f}},
+                                           FadeCase{"StaysInInReach", true, 1.0f, {1.0f, 1.0f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerHarvest, ABlowDividesThePowerByTheEventsCount) {
   CornScript* plant = world.MakePlant(0, 100);
