@@ -47,7 +47,7 @@ void FrameDriver::Tick(float seconds) {
 
 // Read after the frame's input snapshot, so a key pressed in this frame acts in this frame.
 void FrameDriver::HandleDevKeys() {
-  if (Input::GetKeyDown(Keys::escape)) Application::Quit();
+  if (settings.escapeQuits && Input::GetKeyDown(Keys::escape)) Application::Quit();
   if (Input::GetKeyDown(Keys::f1)) overlayVisible = !overlayVisible;
 }
 

@@ -16,6 +16,7 @@ class FrameDriver {
     int frameLimit = -1;         // stop after this many frames; -1: no limit
     double secondsLimit = -1.0;  // stop after this much game time; -1: no limit
     std::string screenshotPath;  // PNG of the final frame, if set (needs a presenter)
+    bool escapeQuits = true;     // false where the program cannot close itself (a web page)
   };
 
   FrameDriver(Engine& engine, Settings settings);  // the engine must outlive the driver

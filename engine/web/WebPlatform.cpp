@@ -43,7 +43,9 @@ bool HasDisplay() { return true; }
 bool RunWindow(Engine& engine, const WindowSettings& settings, int*, std::string* error) {
   StorageService::Install(std::make_unique<BrowserStorage>(dataDir));
   WebHaptics::Install();
-  auto* app = new WebApp(engine, settings.frames);  // never freed: the loop outlives main
+  FrameDriver::Settings frames = settings.frames;
+  frames.escapeQuits = false;  // a page cannot close its tab; Escape keeps its browser meaning
+  auto* app = new WebApp(engine, frames);  // never freed: the loop outlives main
   if (!app->Open(error)) {
     // No headless fallback here: an endless loop would freeze the page. Tell it and stop.
     delete app;

@@ -16,7 +16,7 @@ constexpr float fixedFrame = 1.0f / 60.0f;
 }  // namespace
 
 WindowApp::WindowApp(Engine& e, Options o)
-    : engine(e), options(std::move(o)), driver(e, {options.frameLimit, options.secondsLimit, options.screenshotPath}) {}
+    : engine(e), options(std::move(o)), driver(e, {options.frameLimit, options.secondsLimit, options.screenshotPath, true}) {}
 
 WindowApp::~WindowApp() {
   driver.SetPresenter(nullptr);

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 constexpr float frame = 1.0f / 60.0f;
 
 FrameDriver::Settings Limits(int frames, double seconds = -1.0, std::string screenshot = {}) {
-  return {frames, seconds, std::move(screenshot)};
+  return {frames, seconds, std::move(screenshot), true};
 }
 
 // Counts what the driver asks of a drawing backend.
@@ -85,6 +85,15 @@ TEST_F(FrameDriverTest, EscapeQuitsAndF1TogglesTheOverlayInTheFrameTheyArePresse
   EXPECT_FALSE(driver.Running());
   EXPECT_EQ(presenter.draws, 3);
   EXPECT_EQ(presenter.shows, 3);
+}
+
+TEST_F(FrameDriverTest, APageThatCannotCloseItselfIgnoresEscape) {
+  FrameDriver::Settings settings = Limits(-1);
+  settings.escapeQuits = false;
+  FrameDriver driver(engine, settings);
+  Input::PushKey("Escape", true);
+  driver.Tick(frame);
+  EXPECT_TRUE(driver.Running());
 }
 
 TEST_F(FrameDriverTest, FinishTakesTheLastScreenshotAndRunsTheQuitHandlersOnce) {
