@@ -2,6 +2,7 @@
 
 #include "engine/ui/CanvasScaler.h"
 #include "engine/math/Mathf.h"
+#include "engine/tween/Tween.h"
 #include "tests/game/ui/HudFixture.h"
 
 namespace {
@@ -133,6 +134,28 @@ TEST_F(CameraScriptTest, APanelOpenedDuringAFlightKeepsThePlayerStillAfterIt) {
   EXPECT_FALSE(controller->allowToMove) << "the panel is still open";
   windows->CloseRankUpPanel();
   EXPECT_TRUE(controller->allowToMove);
+}
+
+// The angles are the camera's world angles, whatever the rig's root is turned to, and the
+// move takes over from any glide still running on the rig.
+TEST_F(CameraScriptTest, CustomPositionReachesWorldAnglesAndOverridesEarlierTweens) {
+  BuildRig();
+  rig->SetEulerAngles({0.0f, 90.0f, 0.0f});
+  engine.Frame(1.0f / 60.0f);
+  Tween::MoveLocal(rig, {-50.0f, 0.0f, -50.0f}, 3.0f);
+  Tween::MoveLocal(zoom, {0.0f, 0.0f, -20.0f}, 3.0f);
+  Tween::Rotate(rot, {10.0f, -45.0f, 0.0f}, 3.0f);
+  cameraScript->CustomPosition({0.0f, 0.0f, 90.0f}, {60.0f, 20.0f, 0.0f}, -40.0f, nullptr);
+  Node* expected = engine.CreateNode("Expected");
+  expected->SetEulerAngles({60.0f, 20.0f, 0.0f});
+  for (float settle : {1.1f, 2.5f}) {
+    Run(settle);
+    SCOPED_TRACE(settle);
+    EXPECT_FALSE(cameraScript->target);
+    EXPECT_NEAR(glm::distance(rig->LocalPosition(), glm::vec3(0.0f, 0.0f, 90.0f)), 0.0f, 1e-3f);
+    EXPECT_NEAR(zoom->LocalPosition().z, -40.0f, 1e-3f);
+    EXPECT_NEAR(std::abs(glm::dot(rot->Rotation(), expected->Rotation())), 1.0f, 1e-5f) << "world angles (60, 20, 0)";
+  }
 }
 
 TEST_F(CameraScriptTest, DefaultViewReturnsToThePlayerAndTheDefaultAngleAndDistance) {

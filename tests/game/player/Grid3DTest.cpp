@@ -172,4 +172,35 @@ TEST(Grid3DList, HidesWithoutSwitchingItemsOff) {
   EXPECT_EQ(grid->objs[0]->LocalPosition(), glm::vec3(0.0f));
 }
 
+// The stack grids stand every piece they lay out upright, a piece turned by its fall or
+// flight included; the list grid moves its items only.
+TEST(Grid3D, StackGridsStandPiecesUprightAndTheListGridLeavesTheirTurn) {
+  const glm::quat turned = glm::angleAxis(glm::radians(70.0f), glm::normalize(glm::vec3(1.0f, 2.0f, 0.5f)));
+  const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
+  HarvestWorld world;
+  Time::deltaTime = 0.02f;
+  for (int i = 0; i < 3; ++i) world.player->CollectCorn(world.MakePickup(0), false);
+  for (auto& item : world.player->cornTransforms) item->SetLocalRotation(turned);
+  world.grid->SetPosition();
+  for (const auto& item : world.player->cornTransforms) EXPECT_EQ(item->LocalRotation(), upright) << "Grid3D";
+
+  Node* cart = world.engine.CreateNode("Load");
+  auto* local = cart->AddComponent<Grid3DLocal>();
+  auto loaded = MakeItems(world.engine, cart, 3);
+  for (auto& item : loaded) item->SetLocalRotation(turned);
+  local->SetPosition(&loaded);
+  for (const auto& item : loaded) EXPECT_EQ(item->LocalRotation(), upright) << "Grid3DLocal";
+
+  Node* shelf = world.engine.CreateNode("Shelf");
+  auto* list = shelf->AddComponent<Grid3DList>();
+  list->objs = MakeItems(world.engine, shelf, 3);
+  for (auto& item : list->objs) {
+    item->SetLocalRotation(turned);
+    item->SetLocalPosition(glm::vec3(5.0f));
+  }
+  list->SetPosition();
+  for (const auto& item : list->objs) EXPECT_EQ(item->LocalRotation(), turned) << "Grid3DList";
+  EXPECT_NE(list->objs[0]->LocalPosition(), glm::vec3(5.0f)) << "though it did lay them out";
+}
+
 }  // namespace

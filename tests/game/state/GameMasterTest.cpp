@@ -142,6 +142,34 @@ TEST_F(GameMasterTest, UnreadablePrimaryWithAnOldBackupKeepsTheInitialValues) {
   EXPECT_EQ(Bytes(SetAside()[0]), garbage) << "the unreadable file is kept whole";
 }
 
+// With the primary unreadable, the backup counts only if it was saved within the last 10
+// days: just inside the window it is the state, just outside the initial values stay.
+struct WindowCase {
+  const char* name;
+  int minutesPastTenDays;  // negative: saved that much less than 10 days ago
+  int32_t money;
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreadablePrimaryWindow : public GameMasterTest, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(UnreadablePrimaryWindow, TakesTheBackupOnlyWithinTenDays) {
+  const WindowCase c = GetParam();
+  constexpr int64_t ticksPerMinute = 60LL * 10'000'000;
+  WriteGarbage(Primary());
+  PlayerData backup = Record(77, 10);
+  backup.lastSaveDate = backup.lastSaveDate.AddTicks(-c.minutesPastTenDays * ticksPerMinute);
+  Write(Backup(), backup);
+  Create();
+  EXPECT_EQ(GameMaster::money, c.money);
+  EXPECT_EQ(Read(Primary()).money, c.money);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edge, UnreadablePrimaryWindow,
+                         ::testing::Values(WindowCase{"TenMinutesInside", -10, 77}, WindowCase{"TenMinutesOutside", 10, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GameMasterTest, AReadablePrimaryWinsOverANewerBackup) {
   Write(Primary(), Record(10, 2));
   Write(Backup(), Record(20, 1));

@@ -119,6 +119,39 @@ TEST_F(SettingIconTest, TappingSoundTwiceRestoresVolumeAndTintAndRestartsTheFold
   EXPECT_FALSE(menu->IsOpen());
 }
 
+// Whatever restarts the 5 s (opening again after a fold, a tap on either toggle), the menu
+// then stays open for 5 s and folds just after.
+struct FoldCase {
+  const char* name;
+  void (*restart)(SettingIcon&);
+};
+
+void PrintTo(const FoldCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingFold : public SettingIconTest, public ::testing::WithParamInterface<FoldCase> {};
+
+TEST_P(SettingFold, FiveSecondsAfterTheLastTap) {
+  Build();
+  Open();
+  Run(5.0f);
+  ASSERT_FALSE(menu->IsOpen()) << "the first fold";
+  Run(1.0f);
+  menu->OnSettingTap();
+  Run(3.0f);
+  GetParam().restart(*menu);
+  Run(4.9f);
+  EXPECT_TRUE(menu->IsOpen()) << "4.9 s after the last tap";
+  Run(0.2f);
+  EXPECT_FALSE(menu->IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, SettingFold,
+    ::testing::Values(FoldCase{"OpenAgain", [](SettingIcon& m) { m.OnSettingTap(); }},
+                      FoldCase{"VibrationToggle", [](SettingIcon& m) { m.ToggleVibrate(); }},
+                      FoldCase{"SoundToggle", [](SettingIcon& m) { m.ToggleSFX(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SettingIconTest, TheVibrationToggleFlipsTheFlagAndItsTintOnly) {
   Build();
   menu->ToggleVibrate();
