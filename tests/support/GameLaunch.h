@@ -25,16 +25,13 @@
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
 #include "game/ui/WindowManager.h"
+#include "tests/support/TestFiles.h"
 
 inline constexpr float launchFrame = 1.0f / 60.0f;
 
 class GameLaunch : public ::testing::Test {
  protected:
-  explicit GameLaunch(const std::string& tag)
-      : dir(std::filesystem::temp_directory_path() / ("pelmora-" + tag + "-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
+  explicit GameLaunch(const std::string& tag) : dir(test_files::FreshDir(tag)) {}
   ~GameLaunch() override {
     Kill();
     std::filesystem::remove_all(dir);

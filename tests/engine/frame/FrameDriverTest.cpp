@@ -8,6 +8,7 @@
 #include "engine/frame/FrameDriver.h"
 #include "engine/frame/FramePresenter.h"
 #include "engine/input/Input.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ class FrameDriverTest : public ::testing::Test {
   void SetUp() override {
     Application::quitRequested = false;
     Application::exitCode = 0;
-    dir = fs::temp_directory_path() / ("pelmora-frame-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    dir = test_files::FreshDir("frame");
     Application::persistentDataPath = dir.string();
   }
   void TearDown() override {

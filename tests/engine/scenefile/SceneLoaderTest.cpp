@@ -281,8 +281,7 @@ TEST(SceneLoader, AnInstanceThatWouldNestTooDeepIsRefused) {
 }
 
 TEST(SceneLoader, OnlyRegularFilesAreRead) {
-  const auto dir = std::filesystem::temp_directory_path() / ("pelmora_scene_fifo_test-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const auto dir = test_files::FreshDir("scene-fifo");
   const std::string fifo = (dir / "scene.json").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   Engine engine;

@@ -158,6 +158,18 @@ TEST(Collectibles, APickupThatLandsStaysThereAsAVolume) {
   world.Run(1.0f);
   EXPECT_EQ(onGround->node->Position(), landed) << "it stays where it landed";
 
+  Node* pad = world.engine.CreateNode("Pad");
+  pad->tag = "ground";
+  auto* padVolume = pad->AddComponent<BoxCollider>();
+  padVolume->SetSize({2, 1, 2});
+  padVolume->SetTrigger(true);
+  pad->SetPosition({-10, 2, 0});
+  Collectibles* intoPad = drop({-10, 4, 0});
+  world.Run(2.0f);
+  EXPECT_TRUE(intoPad->node->GetComponent<BoxCollider>()->IsTrigger()) << "a ground volume entered lands it too";
+  EXPECT_EQ(intoPad->node->GetComponent<Rigidbody>(), nullptr);
+  EXPECT_GT(intoPad->node->Position().y, 1.0f) << "where it met the volume";
+
   Collectibles* onCrate = drop({10, 3, 0});
   world.Run(2.0f);
   EXPECT_FALSE(onCrate->node->GetComponent<BoxCollider>()->IsTrigger()) << "a crate is not the ground";

@@ -16,6 +16,7 @@
 
 #include "engine/platform/FileStore.h"
 #include "game/state/SaveRecordCodec.h"
+#include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -23,13 +24,10 @@ namespace {
 
 class StartUpKeepsTheSave : public ::testing::Test {
  protected:
-  fs::path dir = fs::temp_directory_path() / ("pelmora-startup-" + std::to_string(::getpid()));
+  fs::path dir = test_files::FreshDir("startup");
   fs::path data = dir / "data";
 
-  void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(data);
-  }
+  void SetUp() override { fs::create_directories(data); }
   void TearDown() override { fs::remove_all(dir); }
 
   // Money 52,623 at rank 14, saved `daysAgo` days ago (negative: in the future).
