@@ -206,6 +206,14 @@ TEST(CornScript, AHitWobblesTheBodyAndFlapsTheLeavesUp) {
   world.Run(0.8f);
   EXPECT_NEAR(glm::distance(plant->rotateBody->LocalScale(), rest), 0.0f, 1e-4f);
   for (const auto& leaf : plant->leaf) EXPECT_NEAR(PitchOf(*leaf), 0.0f, 1e-2f);
+
+  // A hit in the middle of a wobble starts again from the rest pose, so it settles there.
+  plant->GetHit(5, false);
+  world.Run(0.06f);
+  plant->GetHit(5, false);
+  world.Run(1.1f);
+  EXPECT_NEAR(glm::distance(plant->rotateBody->LocalScale(), rest), 0.0f, 1e-4f);
+  for (const auto& leaf : plant->leaf) EXPECT_NEAR(PitchOf(*leaf), 0.0f, 1e-2f);
 }
 
 TEST(CornScript, ACompletedPlantIsRemovedOneSecondLater) {
