@@ -221,14 +221,28 @@ glm::mat4 Node::LocalMatrix() const {
   return glm::scale(m, localScale);
 }
 
-glm::mat4 Node::LocalToWorld() const {
-  if (!parent) return LocalMatrix();
-  return parent->LocalToWorld() * LocalMatrix();
+glm::mat4 Node::LocalToWorld() const { return WorldMatrix(); }
+
+// Checks the chain up (a few comparisons per level) and multiplies only where something moved,
+// with the same products as a computation from scratch, so results are bit for bit the same.
+const glm::mat4& Node::WorldMatrix() const {
+  if (parent) {
+    const glm::mat4& above = parent->WorldMatrix();
+    if (worldCacheGeneration == poseGeneration && worldCacheParentVersion == parent->worldVersion) return worldCache;
+    worldCache = above * LocalMatrix();
+    worldCacheParentVersion = parent->worldVersion;
+  } else {
+    if (worldCacheGeneration == poseGeneration) return worldCache;
+    worldCache = LocalMatrix();
+  }
+  worldCacheGeneration = poseGeneration;
+  worldVersion = ++worldClock;
+  return worldCache;
 }
 
 glm::vec3 Node::Position() const {
   if (!parent) return localPosition;
-  return glm::vec3(parent->LocalToWorld() * glm::vec4(localPosition, 1.0f));
+  return glm::vec3(parent->WorldMatrix() * glm::vec4(localPosition, 1.0f));
 }
 
 void Node::SetPosition(const glm::vec3& world) {

@@ -150,12 +150,20 @@ class Node : public Object {
   void AdoptChild(std::unique_ptr<Node> child);
 
   void PoseChanged();
+  const glm::mat4& WorldMatrix() const;
   void AddWatchesUp(int delta);
 
   glm::vec3 localPosition{0.0f};
   glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale{1.0f};
   uint64_t poseGeneration = 0;
+  // The world matrix as last computed, valid while the local pose and the parent's world matrix
+  // are the ones it was computed from. Each computation takes a new, unique version number.
+  mutable glm::mat4 worldCache{1.0f};
+  mutable uint64_t worldCacheGeneration = ~uint64_t(0);
+  mutable uint64_t worldCacheParentVersion = 0;
+  mutable uint64_t worldVersion = 0;
+  static inline uint64_t worldClock = 0;
   uint32_t watchesBelow = 0;  // pose watches on this node and its descendants
   uint32_t ownWatches = 0;
   bool poseQueued = false;    // in the engine's list of moved nodes

@@ -39,8 +39,13 @@ class AutopilotSight : public EngineSystem {
     void Add(Component& c) {
       if (auto* t = ComponentAs<T>(&c)) items.push_back(t);
     }
+    // From the back: what goes is mostly what came last (pickups taken off a stack), so a
+    // list of a million costs a step, not a scan.
     void Remove(Component& c) {
-      if (auto* t = ComponentAs<T>(&c)) std::erase(items, t);
+      auto* t = ComponentAs<T>(&c);
+      if (!t) return;
+      auto it = std::find(items.rbegin(), items.rend(), t);
+      if (it != items.rend()) items.erase(std::next(it).base());
     }
   };
   std::tuple<List<CornScript>, List<Collectibles>, List<StorageScript>, List<Trigger_Open>, List<Trigger_Open_Corn>,
