@@ -249,13 +249,22 @@ void Node::SetPosition(const glm::vec3& world) {
   SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
 }
 
-glm::quat Node::Rotation() const {
+glm::quat Node::Rotation() const { return WorldRotation(); }
+
+const glm::quat& Node::WorldRotation() const {
   if (!parent) return localRotation;
-  return parent->Rotation() * localRotation;
+  const glm::quat& above = parent->WorldRotation();
+  const uint64_t aboveVersion = parent->parent ? parent->rotationVersion : parent->poseGeneration;
+  if (rotationCacheGeneration == poseGeneration && rotationCacheParentVersion == aboveVersion) return rotationCache;
+  rotationCache = above * localRotation;
+  rotationCacheGeneration = poseGeneration;
+  rotationCacheParentVersion = aboveVersion;
+  rotationVersion = ++worldClock;
+  return rotationCache;
 }
 
 void Node::SetRotation(const glm::quat& world) {
-  SetLocalRotation(parent ? glm::normalize(glm::inverse(parent->Rotation()) * world) : world);
+  SetLocalRotation(parent ? glm::normalize(glm::inverse(parent->WorldRotation()) * world) : world);
 }
 
 glm::vec3 Node::EulerAngles() const { return Mathf::ToEuler(Rotation()); }

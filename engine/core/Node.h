@@ -151,6 +151,7 @@ class Node : public Object {
 
   void PoseChanged();
   const glm::mat4& WorldMatrix() const;
+  const glm::quat& WorldRotation() const;
   void AddWatchesUp(int delta);
 
   glm::vec3 localPosition{0.0f};
@@ -163,6 +164,10 @@ class Node : public Object {
   mutable uint64_t worldCacheGeneration = ~uint64_t(0);
   mutable uint64_t worldCacheParentVersion = 0;
   mutable uint64_t worldVersion = 0;
+  mutable glm::quat rotationCache{1.0f, 0.0f, 0.0f, 0.0f};  // the same for the world rotation
+  mutable uint64_t rotationCacheGeneration = ~uint64_t(0);
+  mutable uint64_t rotationCacheParentVersion = 0;
+  mutable uint64_t rotationVersion = 0;
   static inline uint64_t worldClock = 0;
   uint32_t watchesBelow = 0;  // pose watches on this node and its descendants
   uint32_t ownWatches = 0;
