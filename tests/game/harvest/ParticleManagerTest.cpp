@@ -80,14 +80,21 @@ TEST(ParticleManager, ASeedBecomesThePickupsBodyWhereItWas) {
   EXPECT_NEAR(seed->LocalScale().x, 1.3f, 1e-4f) << "a small seed swells by 0.3";
 }
 
+// A money object at the origin flying to a new target at `to`.
+ParticleObject* Launch(HarvestWorld& world, const glm::vec3& to, Node*& target) {
+  target = world.engine.CreateNode("Target");
+  target->SetPosition(to);
+  auto* flight = world.engine.CreateNode("Money")->AddComponent<ParticleObject>();
+  flight->GoToPos(target);
+  return flight;
+}
+
 // Straight below its target a money object climbs above it and comes down onto it.
 TEST(ParticleObject, AMoneyObjectRisesPastATargetAboveItBeforeHomingIn) {
   HarvestWorld world;
-  Node* target = world.engine.CreateNode("Target");
-  target->SetPosition({0, 10, 0});
-  Node* money = world.engine.CreateNode("Money");
-  auto* flight = money->AddComponent<ParticleObject>();
-  flight->GoToPos(target);
+  Node* target = nullptr;
+  ParticleObject* flight = Launch(world, {0, 10, 0}, target);
+  Node* money = flight->node;
   EXPECT_EQ(money->tag, "Untagged");
   Ref<Node> alive = money;
   float highest = 0.0f;
@@ -107,11 +114,9 @@ TEST(ParticleObject, AMoneyObjectRisesPastATargetAboveItBeforeHomingIn) {
 // shrinks into the target rather than vanishing at full size.
 TEST(ParticleObject, AMoneyObjectShrinksOverItsLastUnit) {
   HarvestWorld world;
-  Node* target = world.engine.CreateNode("Target");
-  target->SetPosition({12, 0, 4});
-  Node* money = world.engine.CreateNode("Money");
-  auto* flight = money->AddComponent<ParticleObject>();
-  flight->GoToPos(target);
+  Node* target = nullptr;
+  ParticleObject* flight = Launch(world, {12, 0, 4}, target);
+  Node* money = flight->node;
   Ref<Node> alive = money;
   float smallest = 1.0f;
   for (int frame = 0; frame < 2400 && alive; ++frame) {
