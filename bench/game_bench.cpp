@@ -29,6 +29,10 @@
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
 #include "game/ui/WindowManager.h"
+#if __has_include("engine/platform/MemoryStorage.h")
+#include "engine/platform/MemoryStorage.h"
+#define PELMORA_BENCH_STORAGE 1
+#endif
 
 #ifndef PELMORA_CONTENT_DIR
 #error "the benchmarks read the game's content folder"
@@ -164,7 +168,17 @@ void BM_InstantiateDestroyAmong(benchmark::State& state) {
 BENCHMARK(BM_InstantiateDestroyAmong)->Arg(0)->Arg(3000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Headless speed: game seconds per wall-clock second over ten minutes of game time, with the
-// autopilot on the default farm, and idle on the late-game save.
+// autopilot on the default farm, and idle on the late-game save. Argument 1 keeps the saves in
+// memory (as simulation runs do), 0 writes them durably to the save folder.
+void UseStorage(benchmark::State& state) {
+#ifdef PELMORA_BENCH_STORAGE
+  if (state.range(0) == 1) StorageService::Install(std::make_unique<MemoryStorage>());
+  else StorageService::Install(nullptr);  // the default directory backend on first use
+#else
+  if (state.range(0) == 1) state.SkipWithError("no storage backends in this build");
+#endif
+}
+
 void RunTenMinutes(benchmark::State& state, GameRun& run) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -176,17 +190,19 @@ void RunTenMinutes(benchmark::State& state, GameRun& run) {
 }
 
 void BM_Headless600s_AutopilotFresh(benchmark::State& state) {
+  UseStorage(state);
   GameRun run("autopilot");
   if (!run.Launch(true)) return Fail(state);
   RunTenMinutes(state, run);
 }
-BENCHMARK(BM_Headless600s_AutopilotFresh)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_Headless600s_AutopilotFresh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 void BM_Headless600s_IdleLateGame(benchmark::State& state) {
+  UseStorage(state);
   GameRun run("idle-late");
   if (!run.LaunchLateGame()) return Fail(state);
   RunTenMinutes(state, run);
 }
-BENCHMARK(BM_Headless600s_IdleLateGame)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_Headless600s_IdleLateGame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 }  // namespace
