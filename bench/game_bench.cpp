@@ -17,6 +17,7 @@
 #include "engine/scenefile/SceneManager.h"
 #include "game/buildings/ThemeManager.h"
 #include "game/harvest/Collectibles.h"
+#include "game/harvest/CornScript.h"
 #include "game/harvest/ParticleManager.h"
 #include "game/harvest/PowerUpManager.h"
 #include "game/player/Autopilot.h"
@@ -147,6 +148,39 @@ void BM_GameFrame_CarriedStack(benchmark::State& state) {
   state.counters["components"] = double(run.engine->ComponentCount());
 }
 BENCHMARK(BM_GameFrame_CarriedStack)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// One blow of the player on fifty of the scene's own corn plants, grown beside it, and the frame
+// after it (the knocked seeds fly as pickups). Plants are grown and cleared outside the timing.
+void BM_GameBlowOnFiftyPlants(benchmark::State& state) {
+  GameRun run("blow");
+  if (!run.Launch(false)) return Fail(state);
+  Node* plant = run.engine->FindTemplate("CornPlant");
+  if (!plant) return state.SkipWithError("no CornPlant template");
+  Node& player = *GameController::_instance->mainPlayer;
+  auto* movement = player.GetComponent<PlayerMovement>();
+  const glm::vec3 at = player.Position() + glm::vec3(0.0f, 0.0f, 40.0f);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<Node*> grown;
+    for (int i = 0; i < 50; ++i) {
+      grown.push_back(Instantiate(plant));
+      grown.back()->SetPosition(at + glm::vec3(float(i % 10), 0.0f, float(i / 10)));
+      movement->corns.push_back(grown.back()->GetComponent<CornScript>());
+    }
+    run.Frames(1);
+    state.ResumeTiming();
+    movement->OnHitCorns(1);
+    run.engine->Frame(frame);
+    state.PauseTiming();
+    movement->corns.clear();
+    for (Node* n : grown) Destroy(n);
+    for (auto* pickup : run.engine->SceneRoot().GetComponentsInChildren<Collectibles>())
+      if (!pickup->done) Destroy(pickup->node);
+    run.Frames(1);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GameBlowOnFiftyPlants)->Unit(benchmark::kMicrosecond);
 
 // Clone and destroy the real pickup template among other components (inert ones, as most of a
 // scene is), against an engine that holds nothing else.
