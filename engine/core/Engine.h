@@ -58,7 +58,10 @@ class Engine {
   template <class T>
   T* GetSystem() const {
     static size_t slot = SIZE_MAX;
-    if (slot < systems.size() && typeid(*systems[slot]) == typeid(T)) return static_cast<T*>(systems[slot].get());
+    if (slot < systems.size()) {
+      const EngineSystem& known = *systems[slot];  // clang warns of a call inside typeid
+      if (typeid(known) == typeid(T)) return static_cast<T*>(systems[slot].get());
+    }
     for (size_t i = 0; i < systems.size(); ++i)
       if (auto* t = dynamic_cast<T*>(systems[i].get())) {
         slot = i;
