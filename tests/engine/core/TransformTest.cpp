@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/Engine.h"
@@ -74,6 +77,52 @@ TEST(Transform, FindByPathAndComponentLookups) {
   b->SetActive(false);
   EXPECT_EQ(a->GetComponentInChildren<Camera>(), nullptr);
   EXPECT_EQ(a->GetComponentInChildren<Camera>(true), cam);
+}
+
+}  // namespace
+
+// World matrices and rotations are cached per node: after every kind of change anywhere on the
+// chain, what a node reports must be what a computation from scratch gives.
+namespace {
+
+// From the root down, in the order of the products the engine has always used.
+glm::mat4 FromScratch(const Node* n) {
+  return n->GetParent() ? FromScratch(n->GetParent()) * n->LocalMatrix() : n->LocalMatrix();
+}
+
+glm::quat RotationFromScratch(const Node* n) {
+  return n->GetParent() ? RotationFromScratch(n->GetParent()) * n->LocalRotation() : n->LocalRotation();
+}
+
+TEST(Transform, CachedWorldPlacementFollowsEveryChangeOnTheChain) {
+  Engine engine;
+  Node* top = engine.CreateNode("top");
+  Node* middle = engine.CreateNode("middle", top);
+  Node* leaf = engine.CreateNode("leaf", middle);
+  Node* other = engine.CreateNode("other");
+  other->SetLocalPosition({0, 0, 9});
+  other->SetLocalEulerAngles({0, 30, 0});
+  leaf->SetLocalPosition({1, 2, 3});
+  const std::vector<std::function<void()>> changes{
+      [&] { top->SetLocalPosition({5, 0, 0}); },
+      [&] { middle->SetLocalEulerAngles({0, 90, 0}); },
+      [&] { top->SetLocalScale(glm::vec3(2.0f)); },
+      [&] { leaf->SetLocalRotation(Mathf::FromEuler({10, 0, 0})); },
+      [&] { middle->SetParent(other, false); },
+      [&] { other->SetLocalPosition({1, 1, 1}); },
+      [&] { top->SetLocalPosition({-3, 0, 0}); },  // no longer above the leaf
+      [&] { middle->SetParent(top, true); },
+      [&] { leaf->SetParent(nullptr, true); },
+  };
+  for (size_t i = 0; i < changes.size(); ++i) {
+    (void)leaf->Position();  // fill the caches before the change
+    (void)leaf->Rotation();
+    changes[i]();
+    EXPECT_EQ(leaf->LocalToWorld(), FromScratch(leaf)) << "change " << i;
+    const Node* above = leaf->GetParent();
+    EXPECT_EQ(leaf->Position(), glm::vec3(FromScratch(above) * glm::vec4(leaf->LocalPosition(), 1.0f))) << "change " << i;
+    EXPECT_EQ(leaf->Rotation(), RotationFromScratch(leaf)) << "change " << i;
+  }
 }
 
 }  // namespace
