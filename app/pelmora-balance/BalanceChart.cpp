@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* fontFile = "fonts/DejaVuSans-Bold.ttf";  // under the content folder
 constexpr ChartColor white{255, 255, 255}, ink{40, 40, 48}, grid{225, 228, 235}, faint{120, 124, 135};
 constexpr ChartColor seedColors[] = {{31, 119, 180}, {255, 127, 14}, {44, 160, 44}, {214, 39, 40}, {148, 103, 189},
                                      {140, 86, 75},  {227, 119, 194}, {127, 127, 127}, {188, 189, 34}, {23, 190, 207}};
@@ -161,12 +161,12 @@ void Legend(ChartCanvas& c, const std::vector<SeedReport>& reports) {
 
 }  // namespace
 
-bool DrawBalanceChart(const std::vector<SeedReport>& reports, double seconds, const std::string& pngPath,
-                      std::string* error) {
+bool DrawBalanceChart(const std::vector<SeedReport>& reports, double seconds, const std::string& contentDir,
+                      const std::string& pngPath, std::string* error) {
   const int stripBottom = stripTop + static_cast<int>(reports.size()) * stripRow;
   const int rankTop = stripBottom + 70;
   ChartCanvas c(width, rankTop + rankHeight + 50, white);
-  c.LoadFont(fontPath);
+  c.LoadFont(contentDir + "/" + fontFile);
   const Frame f{std::max(seconds, 1.0)};
   c.Text(left, 30, fmt::format("{} seeds, {} of game time each", reports.size(), FormatTime(seconds)), 20, ink);
   MoneyPanel(c, reports, f);

@@ -10,6 +10,8 @@
 #include "app/pelmora-balance/BalanceOptions.h"
 #include "app/pelmora-balance/BalanceSummary.h"
 #include "app/pelmora-balance/SeedPool.h"
+#include "engine/frame/PlatformPaths.h"
+#include "engine/platform/ContentFolder.h"
 
 namespace {
 
@@ -40,11 +42,16 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  std::string error;
+  const auto content = ContentFolder::Find(PlatformPaths::ExecutableDir(), &error);
+  if (!content) {
+    std::fprintf(stderr, "pelmora-balance: %s\n", error.c_str());
+    return 1;
+  }
   SeedPoolSettings pool{options.firstSeed, options.seeds, options.jobs > 0 ? options.jobs : DefaultJobs(),
-                        options.Seconds(), PELMORA_CONTENT_DIR, options.outDir};
+                        options.Seconds(), *content, options.outDir};
   const auto started = std::chrono::steady_clock::now();
   std::vector<SeedReport> reports;
-  std::string error;
   const bool allPlayed = PlaySeeds(pool, reports, &error);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (!allPlayed) std::fprintf(stderr, "pelmora-balance: %s\n", error.c_str());
@@ -52,7 +59,7 @@ int main(int argc, char** argv) {
 
   const fs::path out(options.outDir);
   if (!WriteReport(reports, out / "report.json")) return 1;
-  if (!DrawBalanceChart(reports, options.Seconds(), (out / "chart.png").string(), &error))
+  if (!DrawBalanceChart(reports, options.Seconds(), *content, (out / "chart.png").string(), &error))
     std::fprintf(stderr, "pelmora-balance: %s\n", error.c_str());
   std::printf("%s", FormatSummary(Summarize(reports, options.Seconds())).c_str());
   std::printf("%d seeds x %s of game time in %.1f s of wall time (%d at once): %.0fx real time per seed\n",
