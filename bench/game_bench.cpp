@@ -27,6 +27,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/VibrationManager.h"
+#include "game/state/ClassState.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
 #include "game/ui/WindowManager.h"
@@ -44,19 +45,7 @@ namespace {
 constexpr float frame = 1.0f / 60.0f;
 constexpr int framesPer600Seconds = 36000;
 
-void ResetProcess() {
-  GameMaster::ResetStatics();
-  GameController::ResetStatics();
-  WindowManager::ResetStatics();
-  CameraScript::ResetStatics();
-  ThemeManager::ResetStatics();
-  ParticleManager::ResetStatics();
-  PowerUpManager::ResetStatics();
-  AdvertisementManager::ResetStatics();
-  AnalyticsManager::ResetStatics();
-  AudioManager::ResetStatics();
-  VibrationManager::ResetStatics();
-}
+void ResetProcess() { ClassState::ResetAll(); }
 
 // One run of the game in its own save folder; the folder survives relaunches of the run.
 struct GameRun {

@@ -22,6 +22,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/VibrationManager.h"
+#include "game/state/ClassState.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
 #include "game/ui/WindowManager.h"
@@ -38,19 +39,7 @@ class GameLaunch : public ::testing::Test {
   }
 
   // A fresh process: class-wide state as class initialisation leaves it.
-  static void ResetProcess() {
-    GameMaster::ResetStatics();
-    GameController::ResetStatics();
-    WindowManager::ResetStatics();
-    CameraScript::ResetStatics();
-    ThemeManager::ResetStatics();
-    ParticleManager::ResetStatics();
-    PowerUpManager::ResetStatics();
-    AdvertisementManager::ResetStatics();
-    AnalyticsManager::ResetStatics();
-    AudioManager::ResetStatics();
-    VibrationManager::ResetStatics();
-  }
+  static void ResetProcess() { ClassState::ResetAll(); }
 
   void Launch() {
     Kill();
