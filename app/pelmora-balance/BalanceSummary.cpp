@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 
 #include <fmt/format.h>
@@ -47,6 +48,39 @@ std::vector<SummaryRow> PurchaseRows(const std::vector<SeedReport>& reports) {
   return rows;
 }
 
+std::vector<SummaryRow> StallRows(const std::vector<SeedReport>& reports) {
+  std::vector<SummaryRow> rows;
+  for (const auto& [kind, label] : {std::pair{"workerHouse", "worker house"}, {"idleStorage", "idle storage"},
+                                    {"cart", "cart"}}) {
+    std::vector<double> longest;
+    for (const SeedReport& r : reports) {
+      double seconds = 0.0;
+      for (const BalanceStall& stall : r.stalls)
+        if (stall.kind == kind) seconds = std::max(seconds, stall.seconds);
+      longest.push_back(seconds);
+    }
+    rows.push_back(RowOf(fmt::format("longest full, {}", label), "", longest));
+  }
+  return rows;
+}
+
+// The last sample at or before `time` of each seed.
+CountRow ForSaleAt(const std::vector<SeedReport>& reports, double time) {
+  CountRow row{time};
+  std::vector<double> counts;
+  for (const SeedReport& r : reports) {
+    const BalanceSample* last = nullptr;
+    for (const BalanceSample& sample : r.samples)
+      if (sample.time <= time + 1e-6) last = &sample;
+    if (last) counts.push_back(last->forSale);
+  }
+  if (counts.empty()) return row;
+  row.median = Median(counts);
+  row.fewest = static_cast<int>(*std::min_element(counts.begin(), counts.end()));
+  row.most = static_cast<int>(*std::max_element(counts.begin(), counts.end()));
+  return row;
+}
+
 void AppendRow(std::string& out, const SummaryRow& row, int seedCount) {
   out += fmt::format("  {:<32} {:<9} {:>9} {:>9} {:>9} {:>4}/{}\n", row.label, row.kind, FormatTime(row.median),
                      FormatTime(row.earliest), FormatTime(row.latest), row.seeds, seedCount);
@@ -61,6 +95,10 @@ double Median(std::vector<double> values) {
   return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
 }
 
+bool IsPlace(const BalancePurchase& purchase) {
+  return purchase.kind == "land" || purchase.kind == "building" || purchase.kind == "bridge";
+}
+
 double LongestGap(const std::vector<BalancePurchase>& purchases, double from, double to) {
   double longest = 0.0;
   double last = from;
@@ -73,21 +111,30 @@ double LongestGap(const std::vector<BalancePurchase>& purchases, double from, do
   return std::max(longest, to - last);
 }
 
-BalanceSummary Summarize(const std::vector<SeedReport>& reports, double seconds, double gapFrom, double gapTo) {
+BalanceSummary Summarize(const std::vector<SeedReport>& reports, double seconds, double gapFrom, double gapTo,
+                         double forSaleAt) {
   BalanceSummary s;
   s.seedCount = static_cast<int>(reports.size());
   s.ranks = RankRows(reports);
   s.purchases = PurchaseRows(reports);
-  std::vector<double> gaps, early, last;
+  const double from = std::min(gapFrom, seconds);
+  std::vector<double> gaps, early, placeGaps, last, lastPlace;
   for (const SeedReport& r : reports) {
+    std::vector<BalancePurchase> places;
+    std::copy_if(r.purchases.begin(), r.purchases.end(), std::back_inserter(places), IsPlace);
     gaps.push_back(LongestGap(r.purchases, 0.0, seconds));
-    early.push_back(LongestGap(r.purchases, std::min(gapFrom, seconds), std::min(gapTo, seconds)));
+    early.push_back(LongestGap(r.purchases, from, std::min(gapTo, seconds)));
+    placeGaps.push_back(LongestGap(places, from, seconds));
     if (!r.purchases.empty()) last.push_back(r.purchases.back().time);
+    if (!places.empty()) lastPlace.push_back(places.back().time);
   }
   s.longestGap = RowOf("longest stretch, no purchase", "", gaps);
-  s.longestGapEarly = RowOf(fmt::format("  same, {} to {}", FormatTime(std::min(gapFrom, seconds)),
-                                        FormatTime(std::min(gapTo, seconds))), "", early);
+  s.longestGapEarly = RowOf(fmt::format("  same, {} to {}", FormatTime(from), FormatTime(std::min(gapTo, seconds))), "", early);
+  s.longestPlaceGap = RowOf(fmt::format("  no land/building/bridge, {} on", FormatTime(from)), "", placeGaps);
   s.lastPurchase = RowOf("last purchase", "", last);
+  s.lastPlace = RowOf("last land/building/bridge", "", lastPlace);
+  s.stalls = StallRows(reports);
+  s.forSale = ForSaleAt(reports, std::min(forSaleAt, seconds));
   return s;
 }
 
@@ -112,6 +159,13 @@ std::string FormatSummary(const BalanceSummary& s) {
   out += "Stretches\n" + header;
   AppendRow(out, s.longestGap, s.seedCount);
   AppendRow(out, s.longestGapEarly, s.seedCount);
+  AppendRow(out, s.longestPlaceGap, s.seedCount);
   AppendRow(out, s.lastPurchase, s.seedCount);
+  AppendRow(out, s.lastPlace, s.seedCount);
+  out += "Stalls: the longest span each seed saw a producer or cart full\n" +
+         fmt::format("  {:<32} {:<9} {:>9} {:>9} {:>9} {:>6}\n", "", "", "median", "shortest", "longest", "seeds");
+  for (const SummaryRow& row : s.stalls) AppendRow(out, row, s.seedCount);
+  out += fmt::format("Land, buildings and bridges left at {}: median {}, fewest {}, most {}\n", FormatTime(s.forSale.time),
+                     s.forSale.median, s.forSale.fewest, s.forSale.most);
   return out;
 }

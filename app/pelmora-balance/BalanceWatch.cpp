@@ -9,7 +9,9 @@
 #include "game/buildings/AIBuilding.h"
 #include "game/buildings/Buyable_Building.h"
 #include "game/buildings/Buyable_Ground.h"
+#include "game/harvest/CartScript.h"
 #include "game/harvest/IdleCornStorage.h"
+#include "game/player/Grid3DLocal.h"
 #include "game/player/PlayerMovement.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
@@ -35,15 +37,33 @@ std::string KindOf(BuyableObject& object) {
   return "building";
 }
 
+// A cart has no capacity of its own: it is full once its load fills the grid that shows it.
+bool CartFull(const CartScript& cart) {
+  return cart.box && !cart.cornTransforms.empty() &&
+         static_cast<int>(cart.cornTransforms.size()) >= cart.box->VisibleBudget();
+}
+
 bool IsFull(Component& component) {
   if (auto* house = dynamic_cast<AIBuilding*>(&component))
     return static_cast<int>(house->seeds.size()) >= house->GetMaxCount();
   if (auto* storage = dynamic_cast<IdleCornStorage*>(&component)) return storage->count >= storage->GetMaxCount();
+  if (auto* cart = dynamic_cast<CartScript*>(&component)) return CartFull(*cart);
   return false;
 }
 
-// A producer is named after the building it stands in, as the save knows it.
+std::string ProducerKind(Component& component) {
+  if (dynamic_cast<AIBuilding*>(&component)) return "workerHouse";
+  if (dynamic_cast<IdleCornStorage*>(&component)) return "idleStorage";
+  return "cart";
+}
+
+// A producer is named after the building it stands in, as the save knows it; a cart, which
+// stands in none, after its parking place, as its load is saved.
 std::string ProducerName(Component& component) {
+  if (auto* cart = dynamic_cast<CartScript*>(&component)) {
+    const Node* parking = !cart->positions.empty() && cart->positions[0] ? cart->positions[0].Get() : cart->node;
+    return BuyableObject::SaveKey("Cart", parking->Position().x, parking->Position().z);
+  }
   if (auto* building = component.node->GetComponentInParent<BuyableObject>()) return building->buildingName;
   return component.node->name;
 }
@@ -75,7 +95,7 @@ void BalanceWatch::AfterFrame(double time) {
 
 SeedReport BalanceWatch::Finish(double time) {
   for (Producer& p : producers)
-    if (p.full) report.stalls.push_back({p.name, p.since, time - p.since});
+    if (p.full) report.stalls.push_back({p.name, p.kind, p.since, time - p.since});
   producers.clear();
   std::stable_sort(report.stalls.begin(), report.stalls.end(),
                    [](const BalanceStall& a, const BalanceStall& b) { return a.start < b.start; });
@@ -96,10 +116,11 @@ void BalanceWatch::Rescan(double time) {
   std::vector<Component*> found;
   for (AIBuilding* house : root.GetComponentsInChildren<AIBuilding>()) found.push_back(house);
   for (IdleCornStorage* storage : root.GetComponentsInChildren<IdleCornStorage>()) found.push_back(storage);
+  for (CartScript* cart : root.GetComponentsInChildren<CartScript>()) found.push_back(cart);
   for (Component* component : found) {
     const bool known = std::any_of(producers.begin(), producers.end(),
                                    [&](const Producer& p) { return p.component == component; });
-    if (!known) producers.push_back({component, ProducerName(*component)});
+    if (!known) producers.push_back({component, ProducerName(*component), ProducerKind(*component)});
   }
 }
 
@@ -143,7 +164,7 @@ void BalanceWatch::WatchProducers(double time) {
   for (Producer& p : producers) {
     const bool full = p.component && p.component->IsActiveAndEnabled() && IsFull(*p.component);
     if (full && !p.full) p.since = time;
-    if (!full && p.full) report.stalls.push_back({p.name, p.since, time - p.since});
+    if (!full && p.full) report.stalls.push_back({p.name, p.kind, p.since, time - p.since});
     p.full = full;
   }
   std::erase_if(producers, [](const Producer& p) { return !p.component; });
@@ -171,6 +192,9 @@ void BalanceWatch::Sample() {
   if (controller && controller->mainPlayer)
     if (auto* player = controller->mainPlayer->GetComponent<PlayerMovement>())
       s.carried = static_cast<int>(player->cornTransforms.size());
+  s.forSale = static_cast<int>(std::count_if(buyables.begin(), buyables.end(), [](const WatchedBuyable& w) {
+    return w.object && !w.open && w.object->coinToOpen > 0;
+  }));
   report.samples.push_back(s);
   nextSample += sampleSeconds;
 }

@@ -11,8 +11,10 @@ class Component;
 
 // Watches the game from outside while the autopilot plays, one call per frame: the state
 // every 10 s, each purchase the frame it completes (land, buildings and bridges opening,
-// upgrade levels, punch styles learnt) and the spans a producer sits full. It reads the
-// game state and never changes it.
+// upgrade levels, punch styles learnt) and the spans a producer sits full: a worker house
+// or an idle storage at its capacity, or a cart whose load fills its grid's visible budget
+// (beyond it the oldest layers are hidden, so the cart shows no more). It reads the game
+// state and never changes it.
 class BalanceWatch {
  public:
   static constexpr double sampleSeconds = 10.0;
@@ -31,6 +33,7 @@ class BalanceWatch {
   struct Producer {
     Ref<Component> component;
     std::string name;
+    std::string kind;
     bool full = false;
     double since = 0.0;
   };

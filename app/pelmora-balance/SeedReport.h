@@ -5,7 +5,8 @@
 #include <nlohmann/json.hpp>
 
 // What one seed's autopilot run left behind: the state every 10 s of game time, every
-// purchase and every span during which a producer sat full. Times are seconds of game time
+// purchase and every span during which a producer sat full (a worker house or idle storage
+// at its capacity, a cart whose load fills the grid it is laid out on). Times are seconds of game time
 // since the program started.
 struct BalanceSample {
   double time = 0.0;
@@ -14,6 +15,7 @@ struct BalanceSample {
   int rankProgress = 0;
   long long income = 0;  // money earned over the last minute
   int carried = 0;       // corn pieces on the player's back
+  int forSale = 0;       // land, buildings and bridges still to buy, in every world
 };
 
 struct BalancePurchase {
@@ -25,6 +27,7 @@ struct BalancePurchase {
 
 struct BalanceStall {
   std::string producer;
+  std::string kind;  // "workerHouse", "idleStorage" or "cart"
   double start = 0.0;
   double seconds = 0.0;
 };

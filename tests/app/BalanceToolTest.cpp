@@ -9,9 +9,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/game/harvest/HarvestWorld.h"
 #include "tests/support/TextFile.h"
 
 #include "app/pelmora-balance/BalanceSummary.h"
+#include "app/pelmora-balance/BalanceWatch.h"
+#include "engine/core/Node.h"
+#include "game/buildings/AIBuilding.h"
+#include "game/harvest/CartScript.h"
+#include "game/harvest/IdleCornStorage.h"
+#include "game/player/Grid3DLocal.h"
 
 namespace {
 
@@ -57,7 +64,8 @@ TEST(BalanceTool, ReportsOneSeedAndRepeatsIt) {
   ASSERT_EQ(samples.size(), 24u) << "4 minutes, one sample every 10 s";
   for (size_t i = 0; i < samples.size(); ++i) {
     EXPECT_DOUBLE_EQ(samples[i].at("time").get<double>(), 10.0 * static_cast<double>(i + 1));
-    for (const char* key : {"money", "rank", "rankProgress", "income", "carried"}) EXPECT_TRUE(samples[i].contains(key)) << key;
+    for (const char* key : {"money", "rank", "rankProgress", "income", "carried", "forSale"})
+      EXPECT_TRUE(samples[i].contains(key)) << key;
   }
   const auto& purchases = seed.at("purchases");
   ASSERT_GE(purchases.size(), 1u);
@@ -72,6 +80,11 @@ TEST(BalanceTool, ReportsOneSeedAndRepeatsIt) {
     }
   }
   EXPECT_TRUE(seed.at("stalls").is_array());
+  for (const auto& stall : seed.at("stalls")) {
+    const std::string kind = stall.at("kind");
+    EXPECT_TRUE(kind == "workerHouse" || kind == "idleStorage" || kind == "cart") << stall;
+  }
+  EXPECT_GT(samples[0].at("forSale").get<int>(), samples.back().at("forSale").get<int>()) << "purchases leave fewer";
 
   const BalanceRun second = RunBalance("b", "--seeds 1 --first-seed 7 --hours 0.0667 --jobs 1");
   EXPECT_EQ(first.report, second.report) << "the same seed plays the same game";
@@ -103,6 +116,83 @@ TEST(BalanceSummary, LongestStretchCountsTheWindowEdges) {
     for (double t : c.times) purchases.push_back({t, "Ground", "land", 1});
     EXPECT_DOUBLE_EQ(LongestGap(purchases, c.from, c.to), c.longest);
   }
+}
+
+// A worker house and an idle storage at capacity, and a cart whose load fills the grid it is
+// laid out on, are each reported under their own kind; a cart with room is not.
+TEST(BalanceWatch, ReportsEachKindOfProducerWhileFull) {
+  HarvestWorld world;
+  Engine& engine = world.engine;
+  auto* house = engine.CreateNode("Shed")->AddComponent<AIBuilding>();
+  for (int i = 0; i < house->GetMaxCount(); ++i) house->seeds.push_back(engine.CreateNode("Stored"));
+  auto* storage = engine.CreateNode("Silo")->AddComponent<IdleCornStorage>();
+  storage->count = storage->GetMaxCount();
+  auto makeCart = [&](glm::vec3 parking, int load) {
+    auto* cart = engine.CreateNode("Cart")->AddComponent<CartScript>();
+    Node* waypoint = engine.CreateNode("P0");
+    waypoint->SetPosition(parking);
+    cart->positions = {waypoint};
+    cart->box = engine.CreateNode("Load", cart->node)->AddComponent<Grid3DLocal>();
+    cart->box->fixRow = 1;
+    cart->box->fixColumn = 2;
+    cart->box->maxSize = 1;  // shows two pieces
+    for (int i = 0; i < load; ++i) cart->cornTransforms.push_back(engine.CreateNode("Corn", cart->box->node));
+    return cart;
+  };
+  CartScript* full = makeCart({3.2f, 0.0f, -4.0f}, 2);
+  makeCart({20.0f, 0.0f, 0.0f}, 1);
+
+  BalanceWatch watch(1);
+  for (double t = 0.5; t <= 10.0 + 1e-9; t += 0.5) {
+    if (t == 6.0) full->cornTransforms.pop_back();  // loading ends, the cart has room again
+    watch.AfterFrame(t);
+  }
+  const SeedReport report = watch.Finish(10.0);
+  struct Expected {
+    const char* kind;
+    const char* producer;
+    double seconds;
+  };
+  const Expected expected[] = {{"workerHouse", "Shed", 9.5}, {"idleStorage", "Silo", 9.5}, {"cart", "Cart_3_-4", 5.5}};
+  ASSERT_EQ(report.stalls.size(), std::size(expected));
+  for (const Expected& e : expected) {
+    const auto it = std::find_if(report.stalls.begin(), report.stalls.end(),
+                                 [&](const BalanceStall& s) { return s.kind == e.kind; });
+    ASSERT_NE(it, report.stalls.end()) << e.kind;
+    EXPECT_EQ(it->producer, e.producer);
+    EXPECT_DOUBLE_EQ(it->start, 0.5) << e.kind;
+    EXPECT_DOUBLE_EQ(it->seconds, e.seconds) << e.kind;
+  }
+  const auto back = nlohmann::json::parse(ToJson(report).dump());
+  SeedReport read;
+  ASSERT_TRUE(FromJson(back, read, nullptr));
+  ASSERT_EQ(read.stalls.size(), report.stalls.size());
+  EXPECT_EQ(read.stalls[2].kind, report.stalls[2].kind) << "the kind goes through the report";
+}
+
+// The stretch without land, buildings or bridges ignores upgrades and styles; each kind of
+// producer gets its longest stall per seed, a seed without one counting 0.
+TEST(BalanceSummary, PlacesAndStallsHaveRowsOfTheirOwn) {
+  SeedReport a, b;
+  a.purchases = {{100, "Ground_1_1", "land", 30}, {500, "punchPower", "upgrade", 50},
+                 {700, "Style", "style", 90}, {900, "Bridge_4_0", "bridge", 900}};
+  a.stalls = {{"Cart_0_0", "cart", 50, 30}, {"Cart_0_0", "cart", 200, 80}, {"Shed", "workerHouse", 10, 5}};
+  a.samples = {{500, 0, 1, 0, 0, 0, 7}, {1000, 0, 1, 0, 0, 0, 5}};
+  b.purchases = {{300, "Shop_2_2", "building", 30}};
+  b.samples = {{500, 0, 1, 0, 0, 0, 9}};
+  const BalanceSummary s = Summarize({a, b}, 1000.0, 60.0, 1000.0, 600.0);
+  EXPECT_DOUBLE_EQ(s.longestGap.earliest, 400.0);     // a: 100 to 500, with every purchase counted
+  EXPECT_DOUBLE_EQ(s.longestPlaceGap.latest, 800.0);  // a: 100 to 900, the upgrade and style not counted
+  EXPECT_DOUBLE_EQ(s.longestPlaceGap.earliest, 700.0);  // b: 300 to the end
+  EXPECT_DOUBLE_EQ(s.lastPlace.latest, 900.0);
+  ASSERT_EQ(s.stalls.size(), 3u);
+  EXPECT_DOUBLE_EQ(s.stalls[0].latest, 5.0);   // worker houses
+  EXPECT_DOUBLE_EQ(s.stalls[1].latest, 0.0);   // idle storages: none
+  EXPECT_DOUBLE_EQ(s.stalls[2].latest, 80.0);  // carts: the longer of a's two
+  EXPECT_DOUBLE_EQ(s.stalls[2].median, 40.0);
+  EXPECT_EQ(s.forSale.fewest, 7);
+  EXPECT_EQ(s.forSale.most, 9);
+  EXPECT_NE(FormatSummary(s).find("longest full, cart"), std::string::npos);
 }
 
 TEST(BalanceSummary, NumbersRepeatedUpgradesAndTakesMedians) {
