@@ -25,7 +25,7 @@
 #include "game/harvest/CornScript.h"
 #include "game/harvest/IdleCornStorage.h"
 #include "game/harvest/StorageScript.h"
-#include "game/player/AutopilotSight.h"
+#include "game/state/FarmIndex.h"
 #include "game/player/PlayerMovement.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
@@ -97,7 +97,7 @@ bool CartTakesCorn(const CartScript& cart) {
 void Autopilot::Update() {
   if (!requested && !alwaysOn) return;
   PlayerMovement* player = MainPlayer();
-  sight = AutopilotSight::Current();
+  sight = FarmIndex::Current();
   if (!player || !sight) return;
   tapCooldown -= Time::deltaTime;
   if (UseOpenPanel()) return;

@@ -7,7 +7,7 @@
 #include "engine/core/Ref.h"
 #include "game/ui/UpgradeModel.h"
 
-class AutopilotSight;
+class FarmIndex;
 class Button;
 class MasterHouse;
 class PlayerMovement;
@@ -25,7 +25,7 @@ class PlayerMovement;
 //   pieces, then sells them at the nearest storage or parked cart.
 // On the rank-up panel it takes the tripled reward when a video is ready (waiting a little
 // for one), and it accepts every power-up offer. Idle unless `requested` (the --autopilot
-// flag) or `alwaysOn` is set. What it looks for comes from AutopilotSight.
+// flag) or `alwaysOn` is set. What it looks for comes from FarmIndex.
 class Autopilot : public Component {
   PEL_COMPONENT(Autopilot, Component)
   static inline bool requested = false;  // set by the command line before the scene loads
@@ -56,7 +56,7 @@ class Autopilot : public Component {
     Node* venue = nullptr;  // the entrance of the upgrade house or of a shop
     bool shop = false;      // sold by a shop (the upgrade house panel)
   };
-  std::optional<UpgradeChoice> BestUpgrade(const AutopilotSight& sight, const Node* at = nullptr) const;  // `at`: only there
+  std::optional<UpgradeChoice> BestUpgrade(const FarmIndex& sight, const Node* at = nullptr) const;  // `at`: only there
 
  private:
   // Walking: Autopilot.cpp
@@ -80,8 +80,8 @@ class Autopilot : public Component {
   // Buying and the panels: AutopilotShopping.cpp
   bool ChooseShopping(const glm::vec3& from, bool anyWalk = false);
   int StyleToLearn(const MasterHouse* house) const;
-  static int SavingFor(const AutopilotSight& sight);  // the cheapest spot or style it cannot pay yet, 0 when none
-  bool CanSpend(const AutopilotSight& sight, int price) const;
+  static int SavingFor(const FarmIndex& sight);  // the cheapest spot or style it cannot pay yet, 0 when none
+  bool CanSpend(const FarmIndex& sight, int price) const;
   bool UseOpenPanel();
   bool UseRankUpPanel();
   bool UseMasterPanel();
@@ -90,7 +90,7 @@ class Autopilot : public Component {
   bool AcceptPowerUp();
   bool Tap(Button* button);
 
-  AutopilotSight* sight = nullptr;
+  FarmIndex* sight = nullptr;
   Goal goal = Goal::none;
   Ref<Node> target;
   bool selling = false;   // between reaching the carry goal and emptying the stack

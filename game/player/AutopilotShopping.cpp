@@ -14,7 +14,7 @@
 #include "game/buildings/Trigger_Open.h"
 #include "game/harvest/PowerUpManager.h"
 #include "game/player/Autopilot.h"
-#include "game/player/AutopilotSight.h"
+#include "game/state/FarmIndex.h"
 #include "game/services/RVButton.h"
 #include "game/state/GameMaster.h"
 #include "game/ui/MasterLine.h"
@@ -72,7 +72,7 @@ bool Teaches(const MasterHouse& house, int style) {
   return house.styles.empty() || std::find(house.styles.begin(), house.styles.end(), style) != house.styles.end();
 }
 
-bool Taught(const AutopilotSight& seen, int style) {
+bool Taught(const FarmIndex& seen, int style) {
   const auto& houses = seen.All<MasterHouse>();
   return std::any_of(houses.begin(), houses.end(), [style](const MasterHouse* h) { return Teaches(*h, style); });
 }
@@ -87,7 +87,7 @@ MasterLine* LineOf(int style) {
 
 }  // namespace
 
-std::optional<Autopilot::UpgradeChoice> Autopilot::BestUpgrade(const AutopilotSight& seen, const Node* at) const {
+std::optional<Autopilot::UpgradeChoice> Autopilot::BestUpgrade(const FarmIndex& seen, const Node* at) const {
   std::optional<UpgradeChoice> best;
   float bestValue = 0.0f;
   auto consider = [&](UpgradeModel model, int price, Node* venue, bool shop) {
@@ -149,7 +149,7 @@ int Autopilot::StyleToLearn(const MasterHouse* house) const {
 
 // Spots and the styles a house teaches at this rank are what it saves for; upgrades are
 // bought on the way.
-int Autopilot::SavingFor(const AutopilotSight& seen) {
+int Autopilot::SavingFor(const FarmIndex& seen) {
   int cheapest = 0;
   auto consider = [&](int price) {
     if (price > GameMaster::money && (cheapest == 0 || price < cheapest)) cheapest = price;
@@ -167,7 +167,7 @@ int Autopilot::SavingFor(const AutopilotSight& seen) {
 
 // While it saves, a purchase may cost a share of what is still missing, so the closer the
 // goal the less it spends and the saving always gets there.
-bool Autopilot::CanSpend(const AutopilotSight& seen, int price) const {
+bool Autopilot::CanSpend(const FarmIndex& seen, int price) const {
   const int saving = SavingFor(seen);
   if (saving == 0) return true;
   const float missing = static_cast<float>(saving) - static_cast<float>(GameMaster::money);

@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "game/buildings/AIBuilding.h"
@@ -11,6 +10,7 @@
 #include "game/buildings/Trigger_Open_Corn.h"
 #include "game/buildings/TutorialScript.h"
 #include "game/harvest/IdleCornStorage.h"
+#include "game/state/FarmIndex.h"
 #include "game/state/GameMaster.h"
 #include "game/ui/WindowQuestPointer.h"
 
@@ -25,8 +25,8 @@ bool Waiting(const Spot& spot) {
 }
 
 template <class Spot>
-void Cheapest(Node& root, Node*& best, int& price) {
-  for (Spot* spot : root.GetComponentsInChildren<Spot>()) {
+void Cheapest(const FarmIndex& farm, Node*& best, int& price) {
+  for (Spot* spot : farm.All<Spot>()) {
     if (!Waiting(*spot) || spot->mainBuilding->coinToOpen >= price) continue;
     price = spot->mainBuilding->coinToOpen;
     best = spot->node;
@@ -77,10 +77,11 @@ Node* QuestGuide::TutorialGoal() const {
 }
 
 Node* QuestGuide::FullProducer() const {
-  Node& root = Engine::Current()->SceneRoot();
-  for (AIBuilding* house : root.GetComponentsInChildren<AIBuilding>())
+  const FarmIndex* farm = FarmIndex::Current();
+  if (!farm) return nullptr;
+  for (AIBuilding* house : farm->All<AIBuilding>())
     if (static_cast<int>(house->seeds.size()) >= house->GetMaxCount()) return house->node;
-  for (IdleCornStorage* storage : root.GetComponentsInChildren<IdleCornStorage>())
+  for (IdleCornStorage* storage : farm->All<IdleCornStorage>())
     if (storage->count >= storage->GetMaxCount()) return storage->node;
   return nullptr;
 }
@@ -91,11 +92,12 @@ Node* QuestGuide::BridgeGoal() const {
 }
 
 Node* QuestGuide::CheapestPad() const {
-  Node& root = Engine::Current()->SceneRoot();
+  const FarmIndex* farm = FarmIndex::Current();
+  if (!farm) return nullptr;
   Node* best = nullptr;
   int price = std::numeric_limits<int>::max();
-  Cheapest<Trigger_Open>(root, best, price);
-  Cheapest<Trigger_Open_Corn>(root, best, price);
+  Cheapest<Trigger_Open>(*farm, best, price);
+  Cheapest<Trigger_Open_Corn>(*farm, best, price);
   return best;
 }
 

@@ -9,7 +9,7 @@
 #include "game/buildings/Trigger_Open.h"
 #include "game/harvest/CornScript.h"
 #include "game/player/Autopilot.h"
-#include "game/player/AutopilotSight.h"
+#include "game/state/FarmIndex.h"
 #include "game/player/PlayerMovement.h"
 #include "game/state/GameMaster.h"
 #include "game/ui/UpgradeCatalogue.h"
@@ -68,7 +68,7 @@ struct ShopWorld {
     shop = world.engine.CreateNode("Shop")->AddComponent<UpgradeTrigger>();
     shop->models = std::move(models);
   }
-  std::optional<Autopilot::UpgradeChoice> Choice() const { return pilot->BestUpgrade(*AutopilotSight::Current()); }
+  std::optional<Autopilot::UpgradeChoice> Choice() const { return pilot->BestUpgrade(*FarmIndex::Current()); }
   // A payment spot whose object still asks for `price`.
   void AddSpot(int price) {
     Node* object = world.engine.CreateNode("Ground");
@@ -83,10 +83,10 @@ struct ShopWorld {
 
 }  // namespace
 
-TEST(AutopilotSight, KeepsWhatSwitchesOnAndForgetsWhatSwitchesOff) {
+TEST(FarmIndex, KeepsWhatSwitchesOnAndForgetsWhatSwitchesOff) {
   HarvestWorld world;
   CornScript* plant = world.MakePlant(0, 4, {0, 0, 5});
-  const auto& plants = AutopilotSight::Current()->All<CornScript>();
+  const auto& plants = FarmIndex::Current()->All<CornScript>();
   auto seen = [&] { return std::count(plants.begin(), plants.end(), plant); };
   EXPECT_EQ(seen(), 1);
   plant->node->SetActive(false);

@@ -1,4 +1,4 @@
-#include "game/player/AutopilotSight.h"
+#include "game/state/FarmIndex.h"
 
 #include "engine/core/Engine.h"
 #include "game/buildings/AIBuilding.h"
@@ -15,17 +15,17 @@
 #include "game/ui/UpgradeHouse.h"
 #include "game/ui/UpgradeTrigger.h"
 
-PEL_REGISTER_SYSTEM(AutopilotSight, SystemOrder::scenes + 1);
+PEL_REGISTER_SYSTEM(FarmIndex, SystemOrder::scenes + 1);
 
-AutopilotSight* AutopilotSight::Current() {
+FarmIndex* FarmIndex::Current() {
   Engine* engine = Engine::Current();
-  return engine ? engine->GetSystem<AutopilotSight>() : nullptr;
+  return engine ? engine->GetSystem<FarmIndex>() : nullptr;
 }
 
-void AutopilotSight::OnComponentEnabled(Component& component) {
+void FarmIndex::OnComponentEnabled(Component& component) {
   std::apply([&](auto&... list) { (list.Add(component), ...); }, lists);
 }
 
-void AutopilotSight::OnComponentDisabled(Component& component) {
+void FarmIndex::OnComponentDisabled(Component& component) {
   std::apply([&](auto&... list) { (list.Remove(component), ...); }, lists);
 }

@@ -19,12 +19,13 @@ class Trigger_Open_Corn;
 class UpgradeHouse;
 class UpgradeTrigger;
 
-// What the autopilot looks for, kept as the components switch on and off, so choosing a
-// goal costs what is there to choose from instead of a walk over the whole scene. Lists
-// hold the active and enabled components of each kind in the order they were enabled.
-class AutopilotSight : public EngineSystem {
+// What the farm holds that the autopilot, the quest guide and the tools look for, kept as the
+// components switch on and off, so a search costs what there is to choose from instead of a
+// walk over the whole scene. Lists hold the active and enabled components of each kind in
+// the order they were enabled.
+class FarmIndex : public EngineSystem {
  public:
-  static AutopilotSight* Current();  // the current engine's
+  static FarmIndex* Current();  // the current engine's
 
   template <class T>
   const std::vector<T*>& All() const { return std::get<List<T>>(lists).items; }
