@@ -139,7 +139,7 @@ void AudioMixer::RunLocked(float* out, int frames, int channels) {
 
 // One voice over `frames` output frames: waits out its delay, then reads the clip at
 // `pitch` × clip rate / output rate samples per frame, interpolating linearly between
-// samples. Without `out` it only moves on.
+// samples. With nothing to write (no output, or silent) it moves on in one step.
 void AudioMixer::RunVoice(Voice& v, float* out, int frames, int channels, float listener) {
   const std::vector<float>& pcm = v.clip->Samples();
   const double length = static_cast<double>(pcm.size());
@@ -151,14 +151,13 @@ void AudioMixer::RunVoice(Voice& v, float* out, int frames, int channels, float 
     v.delayFrames = std::max(0.0, v.delayFrames - wait);
     frame = wait;
   }
+  if (!out || gain <= 0.0f || length == 0.0) return Skip(v, frames - frame, step, length);
   for (; frame < frames; ++frame) {
-    if (out && gain > 0.0f) {
-      const auto i = static_cast<size_t>(v.position);
-      const double frac = v.position - static_cast<double>(i);
-      const float next = i + 1 < pcm.size() ? pcm[i + 1] : (v.loop ? pcm[0] : 0.0f);
-      const float sample = static_cast<float>(pcm[i] + (next - pcm[i]) * frac) * gain;
-      for (int c = 0; c < channels; ++c) out[frame * channels + c] += sample;
-    }
+    const auto i = static_cast<size_t>(v.position);
+    const double frac = v.position - static_cast<double>(i);
+    const float next = i + 1 < pcm.size() ? pcm[i + 1] : (v.loop ? pcm[0] : 0.0f);
+    const float sample = static_cast<float>(pcm[i] + (next - pcm[i]) * frac) * gain;
+    for (int c = 0; c < channels; ++c) out[frame * channels + c] += sample;
     v.position += step;
     if (v.position < length) continue;
     if (!v.loop) {
@@ -166,5 +165,18 @@ void AudioMixer::RunVoice(Voice& v, float* out, int frames, int channels, float 
       return;
     }
     v.position = std::fmod(v.position, length);
+  }
+}
+
+// `frames` steps of `step` samples at once: a voice that would reach its end within them ends.
+void AudioMixer::Skip(Voice& v, int frames, double step, double length) {
+  if (frames <= 0) return;
+  const double moved = step * static_cast<double>(frames);
+  if (v.loop) {
+    v.position = length > 0.0 ? std::fmod(v.position + moved, length) : 0.0;
+  } else if (v.position + moved >= length || std::ceil((length - v.position) / step) <= frames) {
+    v.ended = true;
+  } else {
+    v.position += moved;
   }
 }

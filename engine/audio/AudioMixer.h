@@ -64,6 +64,7 @@ class AudioMixer {
   const Voice* FindLocked(VoiceId id) const;
   void RunLocked(float* out, int frames, int channels);
   void RunVoice(Voice& voice, float* out, int frames, int channels, float listener);
+  static void Skip(Voice& voice, int frames, double step, double length);
 
   mutable std::mutex mutex;
   std::vector<Voice> voices;

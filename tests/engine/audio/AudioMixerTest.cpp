@@ -56,6 +56,31 @@ TEST(AudioMixer, PitchResamplesWithLinearInterpolation) {
   }
 }
 
+// Advancing without output (headless, or a silent voice) moves voices on in one step per call;
+// they must end and wrap where mixing them frame by frame does.
+TEST(AudioMixer, MovingOnWithoutOutputEndsAndWrapsWhereMixingDoes) {
+  struct Case {
+    float pitch, volume;
+    bool loop;
+    int chunk;
+  };
+  for (const Case c : {Case{1, 1, false, 7}, Case{2, 1, false, 333}, Case{0.5f, 1, false, 1999}, Case{1.3f, 1, true, 61},
+                       Case{0.7f, 0, true, 735}, Case{1, 0, false, 1000}, Case{1, 1, false, 100}, Case{2, 1, false, 250}}) {
+    AudioMixer mixed, advanced;
+    const auto a = mixed.Start({Ramp(), c.volume, c.pitch, c.loop});
+    const auto b = advanced.Start({Ramp(), c.volume, c.pitch, c.loop});
+    for (int frames = 0; frames < 5000; frames += c.chunk) {
+      MixFrames(mixed, c.chunk);
+      advanced.Advance(c.chunk);
+      ASSERT_EQ(mixed.IsSounding(a), advanced.IsSounding(b)) << "pitch " << c.pitch << " after " << frames + c.chunk;
+      if (mixed.IsSounding(a)) {
+        EXPECT_NEAR(mixed.Position(a), advanced.Position(b), 1e-6) << "pitch " << c.pitch << " after " << frames + c.chunk;
+      }
+    }
+    EXPECT_EQ(mixed.IsSounding(a), c.loop) << "a voice that does not loop has ended by now";
+  }
+}
+
 TEST(AudioMixer, VoicesAddUpAndTheMixIsClippedAndSpreadOverChannels) {
   AudioMixer mixer;
   mixer.Start({Ramp(), 1});
