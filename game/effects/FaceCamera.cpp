@@ -11,5 +11,9 @@ void FaceCamera::Update() {
   if (camera == nullptr) return;
   const glm::vec3 forward = camera->node->Position() - node->Position();
   if (glm::dot(forward, forward) < 1e-12f) return;  // on the camera itself: no direction to face
+  // Nothing moved and nobody turned the label since it was last turned: it faces the camera still.
+  if (forward == facedFrom && node->Rotation() == facing) return;
   node->SetRotation(Mathf::LookRotation(forward, glm::vec3(1.0f, 0.0f, 0.0f)));
+  facedFrom = forward;
+  facing = node->Rotation();
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 #include "engine/core/Component.h"
 
 // Keeps a label turned toward the main camera. The world right direction is the up hint, so a
@@ -7,4 +10,8 @@ class FaceCamera : public Component {
   PEL_COMPONENT(FaceCamera, Component)
 
   void Update() override;
+
+ private:
+  glm::vec3 facedFrom{0.0f};  // the camera's offset when the label was last turned
+  glm::quat facing{0.0f, 0.0f, 0.0f, 0.0f};  // the world rotation it was given then
 };
