@@ -57,3 +57,12 @@ glm::vec3 Camera::ViewportToWorldDirection(const glm::vec2& viewport01) const {
   farPoint /= farPoint.w;
   return glm::normalize(glm::vec3(farPoint - nearPoint));
 }
+
+const Frustum& Camera::ViewFrustum() const {
+  const Lens now{node->Position(), node->Rotation(), fieldOfView, nearClip, farClip, Screen::width, Screen::height};
+  if (!(now == frustumLens)) {
+    frustum = Frustum(ProjectionMatrix() * ViewMatrix());
+    frustumLens = now;
+  }
+  return frustum;
+}

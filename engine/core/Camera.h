@@ -2,8 +2,10 @@
 #include <cstdint>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/math/Frustum.h"
 
 // A perspective camera looking along its node's +z. Screen points are pixels with the
 // origin at the bottom-left corner, at the current Screen size.
@@ -25,6 +27,8 @@ class Camera : public Component {
   glm::mat4 ProjectionMatrix() const;
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;  // z: distance along the view
   glm::vec3 ViewportToWorldDirection(const glm::vec2& viewport01) const;
+  // What the camera sees now; worked out again only when its pose, lens or the screen changed.
+  const Frustum& ViewFrustum() const;
 
   void Reflect(FieldVisitor& v) override {
     v.Field("fieldOfView", fieldOfView);
@@ -43,4 +47,13 @@ class Camera : public Component {
     static inline uint64_t last = 0;
   };
   CreationOrder order;
+  struct Lens {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
+    float fieldOfView = 0.0f, nearClip = 0.0f, farClip = 0.0f;
+    int width = 0, height = 0;
+    bool operator==(const Lens&) const = default;
+  };
+  mutable Lens frustumLens;
+  mutable Frustum frustum;
 };

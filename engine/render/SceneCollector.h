@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/DrawList.h"
-#include "engine/render/Frustum.h"
+#include "engine/math/Frustum.h"
 
 class Engine;
 class Node;

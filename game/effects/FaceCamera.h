@@ -9,7 +9,10 @@
 class FaceCamera : public Component {
   PEL_COMPONENT(FaceCamera, Component)
 
+  float viewMargin = 6.0f;  // how far outside the view a label still counts as seen (world units)
+
   void Update() override;
+  void Reflect(FieldVisitor& v) override;
 
  private:
   glm::vec3 facedFrom{0.0f};  // the camera's offset when the label was last turned

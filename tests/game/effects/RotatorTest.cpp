@@ -7,6 +7,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/math/Mathf.h"
 #include "game/effects/FaceCamera.h"
 #include "game/effects/Rotator.h"
 
@@ -59,7 +60,11 @@ class FaceCameraTest : public SpinTest {
     cameraNode->SetPosition({0, 10, -10});
     node->SetPosition({3, 0, 4});
     node->AddComponent<FaceCamera>();
+    Aim();
   }
+  // Turns the camera toward the label, so the label is in view.
+  void Aim() { cameraNode->SetRotation(Mathf::LookRotation(node->Position() - cameraNode->Position(), {0, 1, 0})); }
+  glm::vec3 Facing() const { return node->Rotation() * glm::vec3(0, 0, 1); }
 };
 
 TEST_F(FaceCameraTest, LooksAtTheMainCameraWithWorldRightAsUp) {
@@ -74,13 +79,35 @@ TEST_F(FaceCameraTest, LooksAtTheMainCameraWithWorldRightAsUp) {
 TEST_F(FaceCameraTest, FollowsTheCameraWhenItMoves) {
   engine.Frame(0.1f);
   cameraNode->SetPosition({-20, 5, 4});
+  Aim();
   engine.Frame(0.1f);
-  ExpectNear(node->Rotation() * glm::vec3(0, 0, 1), glm::normalize(cameraNode->Position() - node->Position()));
+  ExpectNear(Facing(), glm::normalize(cameraNode->Position() - node->Position()));
+}
+
+TEST_F(FaceCameraTest, ALabelOutOfViewWaitsAndTurnsInTheFrameItComesIntoView) {
+  engine.Frame(0.1f);
+  const glm::vec3 before = Facing();
+  cameraNode->SetPosition({-20, 5, 4});
+  cameraNode->SetRotation(Mathf::LookRotation(cameraNode->Position() - node->Position(), {0, 1, 0}));  // away
+  engine.Frame(0.1f);
+  ExpectNear(Facing(), before);
+  Aim();
+  engine.Frame(0.1f);
+  ExpectNear(Facing(), glm::normalize(cameraNode->Position() - node->Position()));
+}
+
+TEST_F(FaceCameraTest, ALabelTurnedByOthersIsTurnedBackAlthoughNothingMoved) {
+  engine.Frame(0.1f);
+  const glm::vec3 facing = Facing();
+  node->SetEulerAngles({0, 30, 0});
+  engine.Frame(0.1f);
+  ExpectNear(Facing(), facing);
 }
 
 TEST_F(FaceCameraTest, ACameraStraightAlongWorldRightStillGivesAFiniteTurn) {
   for (const glm::vec3 side : {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0)}) {
     cameraNode->SetPosition(node->Position() + 12.0f * side);
+    Aim();
     engine.Frame(0.1f);
     const glm::quat q = node->Rotation();
     ASSERT_FALSE(std::isnan(q.x) || std::isnan(q.y) || std::isnan(q.z) || std::isnan(q.w));

@@ -1,4 +1,4 @@
-#include "engine/render/Frustum.h"
+#include "engine/math/Frustum.h"
 
 // Planes straight from the matrix rows (Gribb and Hartmann), normalised so the plane
 // equation gives distances.
