@@ -2,18 +2,22 @@
 
 #include <vector>
 
-namespace {
-
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
+// Owns the slots that Object::table points into.
+struct HandleTable {
+  using Slot = Object::Slot;
+  static std::vector<Slot>& Slots() {
+    static std::vector<Slot> slots(1);
+    return slots;
+  }
+  static void Publish() {
+    Object::table = {Slots().data(), static_cast<uint32_t>(Slots().size())};
+  }
 };
 
-// Slot 0 is never handed out, so a zero handle always resolves to nothing.
-std::vector<Slot>& Slots() {
-  static std::vector<Slot> slots(1);
-  return slots;
-}
+namespace {
+
+using Slot = HandleTable::Slot;
+std::vector<Slot>& Slots() { return HandleTable::Slots(); }
 std::vector<uint32_t>& FreeSlots() {
   static std::vector<uint32_t> free;
   return free;
@@ -30,6 +34,7 @@ Handle Acquire(Object* object) {
   } else {
     index = static_cast<uint32_t>(slots.size());
     slots.push_back({});
+    HandleTable::Publish();
   }
   slots[index].object = object;
   ++liveCount;
@@ -47,13 +52,6 @@ Object::~Object() {
   ++slot.generation;
   FreeSlots().push_back(handle.index);
   --liveCount;
-}
-
-Object* Object::Resolve(Handle h) {
-  const auto& slots = Slots();
-  if (h.index == 0 || h.index >= slots.size()) return nullptr;
-  const Slot& slot = slots[h.index];
-  return slot.generation == h.generation ? slot.object : nullptr;
 }
 
 int Object::LiveCount() { return liveCount; }

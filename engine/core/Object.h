@@ -29,5 +29,28 @@ class Object {
   static int LiveCount();            // objects alive right now, for leak checks in tests
 
  private:
+  // The id table as Resolve reads it: slot i holds the object with index i and the generation
+  // its current id carries. Slot 0 is never handed out and its generation never matches a
+  // zero handle. Constant-initialised, so it is usable before any dynamic initialisation.
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+  };
+  struct Table {
+    Slot* slots = nullptr;
+    uint32_t size = 0;
+  };
+  static Table table;
+  friend struct HandleTable;
+
   Handle handle;
 };
+
+constinit inline Object::Table Object::table{};
+
+// Every Ref<T> resolves through here, so it stays in the header.
+inline Object* Object::Resolve(Handle h) {
+  if (h.index >= table.size) return nullptr;
+  const Slot& slot = table.slots[h.index];
+  return slot.generation == h.generation ? slot.object : nullptr;
+}
