@@ -41,8 +41,10 @@ glm::vec3 Grid3D::SlotPosition(int _k, int _count) const {
           spaceZ * static_cast<float>(height), (sizeY + spaceY) * static_cast<float>(depth)};
 }
 
+float Grid3D::GlideShare() { return std::min(1.0f, 10.0f * Time::deltaTime); }
+
 void Grid3D::Glide(Node& item, const glm::vec3& target) const {
-  const float t = std::min(1.0f, 10.0f * Time::deltaTime);
+  const float t = GlideShare();
   item.SetLocalPosition(item.LocalPosition() + (target - item.LocalPosition()) * t);
 }
 
@@ -59,10 +61,15 @@ void Grid3D::SetPosition() {
   const std::vector<Ref<Node>>* source = PlayerStack();
   if (!source || source->empty()) return;
   const int count = static_cast<int>(source->size());
-  if (count != lastCount) {
+  const bool rebuilt = count != lastCount;
+  if (rebuilt) {
     Rebuild(*source);
     lastCount = count;
   }
+  // A pass that moved nothing at this glide share would move nothing again, until an item is
+  // touched from outside or the share changes.
+  const uint64_t before = PoseSum();
+  if (!rebuilt && before == restingPoses && GlideShare() == restingShare) return;
   int k = 0;
   for (const Ref<Node>& entry : _live) {
     Node* item = entry.Get();
@@ -71,6 +78,18 @@ void Grid3D::SetPosition() {
     Glide(*item, SlotPosition(k++, count));
     item->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   }
+  const uint64_t after = PoseSum();
+  restingPoses = after == before ? after : 0;
+  restingShare = GlideShare();
+}
+
+// Pose generations only grow, so the sum over the laid-out items changes when any of them
+// moves, turns, changes parent or is switched off (counted as a change too).
+uint64_t Grid3D::PoseSum() const {
+  uint64_t sum = 1;  // never 0, which stands for "not resting"
+  for (const Ref<Node>& entry : _live)
+    if (const Node* item = entry.Get()) sum += item->IsActive() ? item->PoseGeneration() : 0x9E3779B97F4A7C15ull;
+  return sum;
 }
 
 void Grid3D::SetPosition(const std::vector<Ref<Node>>*) {}

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -39,15 +40,19 @@ class Grid3D : public Component {
   void Reflect(FieldVisitor& v) override;
 
  protected:
-  // One frame's (or physics step's) glide of an item toward its slot.
+  // One frame's (or physics step's) glide of an item toward its slot: this share of the way.
+  static float GlideShare();
   void Glide(Node& item, const glm::vec3& target) const;
   // Every hidden item goes to the origin; `deactivate` also switches it off.
   void HideItems(const std::vector<Ref<Node>>& source, int from, int to, bool deactivate) const;
 
  private:
   void Rebuild(const std::vector<Ref<Node>>& source);
+  uint64_t PoseSum() const;
 
   int lastCount = 0;
+  uint64_t restingPoses = 0;  // PoseSum() after a pass that moved nothing, 0 while items move
+  float restingShare = -1.0f;  // the glide share of that pass
   // The last item of every layer hidden by the last rebuild, so a rebuild touches only
   // the layers that changed.
   std::vector<Ref<Node>> hiddenLayerEnds;

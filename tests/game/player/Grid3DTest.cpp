@@ -125,6 +125,24 @@ TEST(Grid3D, KeepsTheHidingRuleAsTheStackGrowsAndShrinks) {
   }
 }
 
+// Once the stack rests the grid skips its pass, but an item moved, turned or switched off from
+// outside is laid out again in the next frame.
+TEST(Grid3D, AnItemTouchedWhileTheStackRestsGoesBackToItsSlot) {
+  HarvestWorld world;
+  for (int i = 0; i < 5; ++i) world.player->CollectCorn(world.MakePickup(0), false);
+  world.Run(3.0f);
+  Node& item = *world.player->cornTransforms[2];
+  const glm::vec3 slot = item.LocalPosition();
+  item.SetLocalPosition(slot + glm::vec3(0, 5, 0));
+  item.SetLocalRotation(glm::angleAxis(1.0f, glm::vec3(0, 1, 0)));
+  world.Run(3.0f);
+  EXPECT_NEAR(glm::distance(item.LocalPosition(), slot), 0.0f, 1e-4f);
+  EXPECT_EQ(item.LocalRotation(), glm::quat(1, 0, 0, 0));
+  item.SetActive(false);
+  world.Run(0.1f);
+  EXPECT_TRUE(item.IsActive());
+}
+
 TEST(Grid3D, AStackRefilledToTheSameCountIsNotRebuilt) {
   HarvestWorld world;
   auto& stack = world.player->cornTransforms;
