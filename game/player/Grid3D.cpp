@@ -66,30 +66,46 @@ void Grid3D::SetPosition() {
     Rebuild(*source);
     lastCount = count;
   }
-  // A pass that moved nothing at this glide share would move nothing again, until an item is
-  // touched from outside or the share changes.
-  const uint64_t before = PoseSum();
-  if (!rebuilt && before == restingPoses && GlideShare() == restingShare) return;
+  LayOut(_live, 0, count, rebuilt);
+}
+
+// A pass that moved nothing at this glide share would move nothing again, until an item is
+// touched from outside, the list changes or the share changes.
+void Grid3D::LayOut(const std::vector<Ref<Node>>& items, size_t from, int count, bool changed) {
+  const uint64_t before = PoseSum(items, from);
+  if (!changed && resting && before == restingPoses && GlideShare() == restingShare) return;
   int k = 0;
-  for (const Ref<Node>& entry : _live) {
-    Node* item = entry.Get();
+  for (size_t i = from; i < items.size(); ++i) {
+    Node* item = items[i].Get();
     if (!item) continue;  // destroyed items give up their slot
     item->SetActive(true);
     Glide(*item, SlotPosition(k++, count));
     item->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   }
-  const uint64_t after = PoseSum();
-  restingPoses = after == before ? after : 0;
+  restingPoses = PoseSum(items, from);
+  resting = restingPoses == before;
   restingShare = GlideShare();
 }
 
-// Pose generations only grow, so the sum over the laid-out items changes when any of them
-// moves, turns, changes parent or is switched off (counted as a change too).
-uint64_t Grid3D::PoseSum() const {
-  uint64_t sum = 1;  // never 0, which stands for "not resting"
-  for (const Ref<Node>& entry : _live)
-    if (const Node* item = entry.Get()) sum += item->IsActive() ? item->PoseGeneration() : 0x9E3779B97F4A7C15ull;
+// A fingerprint of which items are laid out and of their poses: pose generations only grow,
+// so it changes when any item moves, turns, changes parent, is switched off or replaced.
+uint64_t Grid3D::PoseSum(const std::vector<Ref<Node>>& items, size_t from) {
+  uint64_t sum = 0;
+  for (size_t i = from; i < items.size(); ++i) {
+    const Node* item = items[i].Get();
+    if (!item) continue;
+    const uint64_t pose = item->IsActive() ? item->PoseGeneration() : ~uint64_t(0);
+    sum += Mix((uint64_t(item->GetHandle().index) << 32 | item->GetHandle().generation) ^ Mix(pose));
+  }
   return sum;
+}
+
+// splitmix64's finaliser
+uint64_t Grid3D::Mix(uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
 }
 
 void Grid3D::SetPosition(const std::vector<Ref<Node>>*) {}

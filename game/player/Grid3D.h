@@ -43,16 +43,21 @@ class Grid3D : public Component {
   // One frame's (or physics step's) glide of an item toward its slot: this share of the way.
   static float GlideShare();
   void Glide(Node& item, const glm::vec3& target) const;
+  // Lays out items[from...] (active, upright, gliding to their slots among `count`), unless
+  // the last pass left every one of them resting where it is and `changed` is false.
+  void LayOut(const std::vector<Ref<Node>>& items, size_t from, int count, bool changed);
   // Every hidden item goes to the origin; `deactivate` also switches it off.
   void HideItems(const std::vector<Ref<Node>>& source, int from, int to, bool deactivate) const;
 
  private:
   void Rebuild(const std::vector<Ref<Node>>& source);
-  uint64_t PoseSum() const;
+  static uint64_t PoseSum(const std::vector<Ref<Node>>& items, size_t from);
+  static uint64_t Mix(uint64_t x);
 
   int lastCount = 0;
-  uint64_t restingPoses = 0;  // PoseSum() after a pass that moved nothing, 0 while items move
-  float restingShare = -1.0f;  // the glide share of that pass
+  bool resting = false;       // the last pass moved nothing
+  uint64_t restingPoses = 0;  // PoseSum() after that pass
+  float restingShare = -1.0f;  // and its glide share
   // The last item of every layer hidden by the last rebuild, so a rebuild touches only
   // the layers that changed.
   std::vector<Ref<Node>> hiddenLayerEnds;

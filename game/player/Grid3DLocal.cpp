@@ -8,12 +8,6 @@ void Grid3DLocal::SetPosition(const std::vector<Ref<Node>>* _objList) {
   const int count = static_cast<int>(source.size());
   const int hidden = HiddenCount(count);
   HideItems(source, 0, hidden, true);
-  int k = 0;
-  for (int i = hidden; i < count; ++i) {
-    Node* item = source[static_cast<size_t>(i)].Get();
-    if (!item) continue;
-    item->SetActive(true);
-    Glide(*item, SlotPosition(k++, count));
-    item->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-  }
+  LayOut(source, static_cast<size_t>(hidden), count, count != lastListCount);
+  lastListCount = count;
 }
