@@ -70,21 +70,26 @@ void Grid3D::SetPosition() {
 }
 
 // A pass that moved nothing at this glide share would move nothing again, until an item is
-// touched from outside, the list changes or the share changes.
+// touched from outside, the list changes or the share changes. The fingerprint is taken only
+// once the items rest, so a stack on the move pays for its layout alone.
 void Grid3D::LayOut(const std::vector<Ref<Node>>& items, size_t from, int count, bool changed) {
-  const uint64_t before = PoseSum(items, from);
-  if (!changed && resting && before == restingPoses && GlideShare() == restingShare) return;
+  const float share = GlideShare();
+  if (!changed && resting && share == restingShare && PoseSum(items, from) == restingPoses) return;
+  bool moved = false;
   int k = 0;
   for (size_t i = from; i < items.size(); ++i) {
     Node* item = items[i].Get();
     if (!item) continue;  // destroyed items give up their slot
+    const uint64_t pose = item->PoseGeneration();
+    moved = moved || !item->IsActive();
     item->SetActive(true);
     Glide(*item, SlotPosition(k++, count));
     item->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    moved = moved || item->PoseGeneration() != pose;
   }
-  restingPoses = PoseSum(items, from);
-  resting = restingPoses == before;
-  restingShare = GlideShare();
+  resting = !moved;
+  restingShare = share;
+  if (resting) restingPoses = PoseSum(items, from);
 }
 
 // A fingerprint of which items are laid out and of their poses: pose generations only grow,
@@ -95,17 +100,11 @@ uint64_t Grid3D::PoseSum(const std::vector<Ref<Node>>& items, size_t from) {
     const Node* item = items[i].Get();
     if (!item) continue;
     const uint64_t pose = item->IsActive() ? item->PoseGeneration() : ~uint64_t(0);
-    sum += Mix((uint64_t(item->GetHandle().index) << 32 | item->GetHandle().generation) ^ Mix(pose));
+    const uint64_t id = uint64_t(item->GetHandle().index) << 32 | item->GetHandle().generation;
+    const uint64_t h = id * 0x9E3779B97F4A7C15ull ^ pose * 0xBF58476D1CE4E5B9ull;
+    sum += h ^ (h >> 29);
   }
   return sum;
-}
-
-// splitmix64's finaliser
-uint64_t Grid3D::Mix(uint64_t x) {
-  x += 0x9E3779B97F4A7C15ull;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-  return x ^ (x >> 31);
 }
 
 void Grid3D::SetPosition(const std::vector<Ref<Node>>*) {}

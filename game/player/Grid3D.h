@@ -52,7 +52,6 @@ class Grid3D : public Component {
  private:
   void Rebuild(const std::vector<Ref<Node>>& source);
   static uint64_t PoseSum(const std::vector<Ref<Node>>& items, size_t from);
-  static uint64_t Mix(uint64_t x);
 
   int lastCount = 0;
   bool resting = false;       // the last pass moved nothing
