@@ -78,17 +78,36 @@ std::vector<float> AudioSynth::PunchSnap() {
   return Render(0.16, {{175, 60, 1.0, 0.035}, {350, 120, 0.3, 0.015}, {1350, 1100, 0.3, 0.006}, {2900, 2600, 0.2, 0.004}});
 }
 
+// Every sine turns by a fixed angle per sample, so each is kept as a point on the unit circle
+// and rotated (two multiplies and adds) instead of calling sin for every sample: the 4 s clip
+// is built in a millisecond or so, which a phone's start-up notices.
 std::vector<float> AudioSynth::Meadow() {
   constexpr double seconds = 4.0;
   // A, C#, E and the A above, each a whole number of cycles in 4 s; each swells at its own
   // slow pace (1/4, 1/2 or 3/4 Hz), so the chord keeps moving.
   const double notes[][3] = {{220.0, 0.25, 0.0}, {277.5, 0.5, 1.3}, {330.0, 0.75, 2.1}, {440.0, 0.25, 3.4}};
+  struct Turning {
+    double c, s, stepC, stepS;
+    void Next() {
+      const double nc = c * stepC - s * stepS;
+      s = s * stepC + c * stepS;
+      c = nc;
+    }
+  };
+  std::vector<Turning> tone, swell;
+  for (const auto& n : notes) {
+    tone.push_back({1.0, 0.0, std::cos(twoPi * n[0] / rate), std::sin(twoPi * n[0] / rate)});
+    swell.push_back({std::cos(n[2]), std::sin(n[2]), std::cos(twoPi * n[1] / rate), std::sin(twoPi * n[1] / rate)});
+  }
   const auto count = static_cast<size_t>(seconds * rate);
   std::vector<float> out(count);
   for (size_t i = 0; i < count; ++i) {
-    const double t = static_cast<double>(i) / rate;
     double v = 0.0;
-    for (const auto& n : notes) v += (0.6 + 0.4 * std::sin(twoPi * n[1] * t + n[2])) * std::sin(twoPi * n[0] * t);
+    for (size_t k = 0; k < tone.size(); ++k) {
+      v += (0.6 + 0.4 * swell[k].s) * tone[k].s;
+      tone[k].Next();
+      swell[k].Next();
+    }
     out[i] = static_cast<float>(0.3 * v / 4.0);
   }
   return out;
