@@ -28,7 +28,7 @@ class FarmIndex : public EngineSystem {
   static FarmIndex* Current();  // the current engine's
 
   template <class T>
-  const std::vector<T*>& All() const { return std::get<List<T>>(lists).items; }
+  const std::vector<T*>& All() const { return std::get<List<T>>(lists).Items(); }
 
   void OnComponentEnabled(Component& component) override;
   void OnComponentDisabled(Component& component) override;
@@ -36,20 +36,44 @@ class FarmIndex : public EngineSystem {
  private:
   template <class T>
   struct List {
-    std::vector<T*> items;
+    std::vector<T*> items;  // null where one went from the middle, until the next read
+    size_t holes = 0;
+    size_t firstLive = 0;  // no live entry before this index
+
     void Add(Component& c) {
       if (auto* t = ComponentAs<T>(&c)) items.push_back(t);
     }
-    // From the back: what goes is mostly what came last (pickups taken off a stack), so a
-    // list of a million costs a step, not a scan.
+    // Searched from both ends at once: what goes is mostly what came last (pickups taken off
+    // a stack) or what came first (a restored stack switched off oldest-first), so a list of
+    // a million costs a step, not a scan. A gap in the middle is closed on the next read.
     void Remove(Component& c) {
       auto* t = ComponentAs<T>(&c);
       if (!t) return;
-      auto it = std::find(items.rbegin(), items.rend(), t);
-      if (it != items.rend()) items.erase(std::next(it).base());
+      size_t lo = firstLive, hi = items.size();
+      while (lo < hi && items[hi - 1] != t && items[lo] != t) {
+        --hi;
+        ++lo;
+      }
+      if (lo >= hi) return;  // not listed
+      const size_t at = items[hi - 1] == t ? hi - 1 : lo;
+      if (at + 1 == items.size()) {
+        items.pop_back();
+      } else {
+        items[at] = nullptr;
+        ++holes;
+      }
+      while (firstLive < items.size() && items[firstLive] == nullptr) ++firstLive;
+    }
+    const std::vector<T*>& Items() {
+      if (holes > 0) {
+        std::erase(items, nullptr);
+        holes = 0;
+        firstLive = 0;
+      }
+      return items;
     }
   };
-  std::tuple<List<CornScript>, List<Collectibles>, List<StorageScript>, List<Trigger_Open>, List<Trigger_Open_Corn>,
+  mutable std::tuple<List<CornScript>, List<Collectibles>, List<StorageScript>, List<Trigger_Open>, List<Trigger_Open_Corn>,
              List<AIBuilding>, List<IdleCornStorage>, List<CartScript>, List<UpgradeHouse>, List<UpgradeTrigger>,
              List<MasterHouse>, List<LevelController>, List<BuyableObject>>
       lists;

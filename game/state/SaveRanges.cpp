@@ -1,5 +1,8 @@
 #include "game/state/SaveRanges.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -14,6 +17,7 @@ class Clamp {
     changes.push_back(std::string(name) + " " + std::to_string(value) + " -> " + std::to_string(lowest));
     value = lowest;
   }
+  void Note(std::string what) { changes.push_back(std::move(what)); }
   void Count(const std::string& what, int count) {
     if (count > 0) changes.push_back(std::to_string(count) + " " + what);
   }
@@ -48,6 +52,27 @@ int Counts(SaveDictionary<int32_t, int32_t>& corns) {
   return changed;
 }
 
+// Pieces past the carried limit are sold as they stand (a pickup of kind k is worth 2k + 2),
+// so a save claiming a stack too big to rebuild keeps the player's value without the wait.
+struct Excess {
+  int64_t pieces = 0;
+  int64_t money = 0;
+};
+Excess SellOverLimit(SaveDictionary<int32_t, int32_t>& corns, int64_t limit) {
+  Excess sold;
+  int64_t kept = 0;
+  for (auto& [kind, count] : corns) {
+    const int64_t keep = std::clamp<int64_t>(limit - kept, 0, count);
+    const int64_t over = count - keep;
+    kept += keep;
+    if (over == 0) continue;
+    sold.pieces += over;
+    sold.money += over * (2 * static_cast<int64_t>(kind) + 2);
+    count = static_cast<int32_t>(keep);
+  }
+  return sold;
+}
+
 }  // namespace
 
 void SaveRanges::BringIntoRange(PlayerData& d) {
@@ -67,6 +92,14 @@ void SaveRanges::BringIntoRange(PlayerData& d) {
   c.AtLeast("lvl_workerHouseMax", d.lvl_workerHouseMax, 1);
   c.AtLeast("lvl_magnet", d.lvl_magnet, 1);
   if (d.buildings) c.Count("building prices below 0 -> 0", Prices(*d.buildings));
-  if (d.collectdCorns) c.Count("carried counts below 0 or of kinds below 0 -> 0", Counts(*d.collectdCorns));
+  if (d.collectdCorns) {
+    c.Count("carried counts below 0 or of kinds below 0 -> 0", Counts(*d.collectdCorns));
+    const Excess sold = SellOverLimit(*d.collectdCorns, maxCarried);
+    if (sold.pieces > 0) {
+      d.money = static_cast<int32_t>(std::min<int64_t>(int64_t(d.money) + sold.money, INT32_MAX));
+      c.Note(std::to_string(sold.pieces) + " carried pieces over " + std::to_string(maxCarried) + " sold for " +
+             std::to_string(sold.money));
+    }
+  }
   c.Report();
 }

@@ -13,5 +13,9 @@ class SaveRanges {
   // Levels and rank to 1 or more; progress, money, the equipped style, the world number,
   // remaining prices and carried counts to 0 or more (a count of a kind below 0 to 0). One
   // log line lists what was changed; none when nothing was.
+  // Pieces carried past `maxCarried` (the last collected kinds first) are sold as they stand
+  // and their value added to the money: rebuilding a stack of millions would keep the game
+  // from starting (each piece is a scene object).
   static void BringIntoRange(PlayerData& record);
+  static constexpr int32_t maxCarried = 100000;
 };

@@ -98,6 +98,27 @@ TEST(FarmIndex, KeepsWhatSwitchesOnAndForgetsWhatSwitchesOff) {
   EXPECT_TRUE(plants.empty());
 }
 
+// Switching many off oldest-first, newest-first or from the middle keeps the others in the
+// order they were switched on, and one switched on again goes to the back.
+TEST(FarmIndex, KeepsTheOrderWhateverOrderThingsSwitchOffIn) {
+  HarvestWorld world;
+  std::vector<CornScript*> made;
+  for (int i = 0; i < 200; ++i) made.push_back(world.MakePlant(0, 4, {float(i), 0, 5}));
+  std::vector<CornScript*> expected = made;
+  auto off = [&](size_t i) {
+    made[i]->node->SetActive(false);
+    std::erase(expected, made[i]);
+  };
+  for (size_t i = 0; i < 70; ++i) off(i);          // oldest first
+  for (size_t i = 199; i >= 150; --i) off(i);      // newest first
+  for (size_t i = 100; i < 110; ++i) off(i);       // the middle
+  made[5]->node->SetActive(true);
+  expected.push_back(made[5]);
+  made[100]->node->SetActive(true);
+  expected.push_back(made[100]);
+  EXPECT_EQ(FarmIndex::Current()->All<CornScript>(), expected);
+}
+
 TEST(AutopilotShopping, WorkerUpgradesWaitForAWorkerHouse) {
   ShopWorld shop({UpgradeModel::workerSpeed});
   GameMaster::money = 10 * UpgradeCatalogue::HousePrice(UpgradeModel::workerSpeed);

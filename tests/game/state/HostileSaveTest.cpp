@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/platform/FileStore.h"
 #include "game/buildings/LevelController.h"
+#include "game/state/SaveRanges.h"
 #include "game/state/SaveRecordCodec.h"
 #include "game/ui/UpgradeCatalogue.h"
 #include "tests/support/GameLaunch.h"
@@ -54,6 +55,32 @@ TEST_F(HostileSave, ValuesOutOfRangeAreBroughtIntoRangeWithOneLogLine) {
   EXPECT_FALSE(GameController::_instance->SpendCoin(-5)) << "a negative price adds no money";
   EXPECT_EQ(GameMaster::money, 0);
   EXPECT_EQ(Movement()->cornTransforms.size(), 4u) << "only the four corn of kind 2";
+}
+
+// Every carried piece is a scene object rebuilt at start-up: past the limit they are sold at
+// their worth (2 × kind + 2) instead, the kinds collected last first, with the money saturating.
+TEST(SaveRangesCarried, PiecesPastTheLimitAreSoldAtTheirWorth) {
+  struct Case {
+    std::vector<std::pair<int32_t, int32_t>> counts, kept;
+    int32_t money, moneyAfter;
+    const char* logged;
+  };
+  const int32_t limit = SaveRanges::maxCarried;
+  const Case cases[] = {
+      {{{0, limit - 10}, {2, 30}}, {{0, limit - 10}, {2, 10}}, 5, 5 + 20 * 6, "20 carried pieces over 100000 sold for 120"},
+      {{{1, INT32_MAX}, {0, 5}}, {{1, limit}, {0, 0}}, 7, INT32_MAX, "2147383652 carried pieces over 100000 sold for 8589534598"},
+      {{{3, limit}}, {{3, limit}}, 9, 9, nullptr},
+  };
+  for (const Case& c : cases) {
+    PlayerData record;
+    record.money = c.money;
+    for (auto [kind, count] : c.counts) record.collectdCorns->Add(kind, count);
+    LogCapture log;
+    SaveRanges::BringIntoRange(record);
+    for (auto [kind, count] : c.kept) EXPECT_EQ((*record.collectdCorns)[kind], count) << "kind " << kind;
+    EXPECT_EQ(record.money, c.moneyAfter);
+    EXPECT_EQ(log.Count(c.logged ? c.logged : "out of range"), c.logged ? 1 : 0);
+  }
 }
 
 // A world number that no world of the scene has would hide every world's content.
