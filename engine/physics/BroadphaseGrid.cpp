@@ -34,21 +34,43 @@ BroadphaseGrid::CellRange BroadphaseGrid::CellsOf(const Aabb& bounds) const {
 
 uint64_t BroadphaseGrid::Key(int x, int z) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(z); }
 
+const std::vector<int>* BroadphaseGrid::CellAt(int x, int z) const {
+  const uint32_t list = cells.Find(Key(x, z));
+  return list == KeyIndex::none ? nullptr : &lists[list];
+}
+
 void BroadphaseGrid::AddToCells(int entry, const CellRange& r) {
-  ForEachCell(r.lo, r.hi, [&](int x, int z) { cells[Key(x, z)].push_back(entry); });
+  ForEachCell(r.lo, r.hi, [&](int x, int z) {
+    const uint64_t key = Key(x, z);
+    uint32_t list = cells.Find(key);
+    if (list == KeyIndex::none) {
+      if (freeLists.empty()) {
+        list = uint32_t(lists.size());
+        lists.emplace_back();
+      } else {
+        list = freeLists.back();
+        freeLists.pop_back();
+      }
+      cells.Insert(key, list);
+    }
+    lists[list].push_back(entry);
+  });
 }
 
 void BroadphaseGrid::RemoveFromCells(int entry, const CellRange& r) {
   ForEachCell(r.lo, r.hi, [&](int x, int z) {
-    auto it = cells.find(Key(x, z));
-    if (it == cells.end()) return;
-    auto& list = it->second;
-    auto at = std::find(list.begin(), list.end(), entry);
-    if (at != list.end()) {
-      *at = list.back();
-      list.pop_back();
+    const uint64_t key = Key(x, z);
+    const uint32_t list = cells.Find(key);
+    if (list == KeyIndex::none) return;
+    auto& entries = lists[list];
+    auto at = std::find(entries.begin(), entries.end(), entry);
+    if (at != entries.end()) {
+      *at = entries.back();
+      entries.pop_back();
     }
-    if (list.empty()) cells.erase(it);
+    if (!entries.empty()) return;
+    cells.Erase(key);
+    freeLists.push_back(list);
   });
 }
 
@@ -132,9 +154,8 @@ void BroadphaseGrid::Query(const Aabb& bounds, std::vector<int>& found) const {
   for (int entry : wide)
     if (Visit(entry, bounds)) found.push_back(entry);
   ForEachCell(r.lo, r.hi, [&](int x, int z) {
-    auto it = cells.find(Key(x, z));
-    if (it == cells.end()) return;
-    for (int entry : it->second)
-      if (Visit(entry, bounds)) found.push_back(entry);
+    if (const std::vector<int>* list = CellAt(x, z))
+      for (int entry : *list)
+        if (Visit(entry, bounds)) found.push_back(entry);
   });
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/Aabb.h"
+#include "engine/physics/KeyIndex.h"
 
 // A uniform grid hash over the ground plane: square cells in x and z, each a column of any
 // height, since the world is flat and things pile up rather than float. Each entry (a collider
@@ -37,6 +37,7 @@ class BroadphaseGrid {
   };
   CellRange CellsOf(const Aabb& bounds) const;
   static uint64_t Key(int x, int z);
+  const std::vector<int>* CellAt(int x, int z) const;
   void AddToCells(int entry, const CellRange& range);
   void RemoveFromCells(int entry, const CellRange& range);
   void AddWide(int entry);
@@ -46,7 +47,9 @@ class BroadphaseGrid {
 
   float cellSize;
   std::vector<Entry> entries;  // by entry index
-  std::unordered_map<uint64_t, std::vector<int>> cells;
+  KeyIndex cells;                        // cell key -> its list in `lists`
+  std::vector<std::vector<int>> lists;   // entries by cell; empty ones wait in `freeLists`
+  std::vector<uint32_t> freeLists;
   std::vector<int> wide;
   int presentCount = 0;
   mutable std::vector<uint32_t> visitedMark;  // per entry: the query that last reported it

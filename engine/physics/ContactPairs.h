@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/physics/KeyIndex.h"
 
 enum class PairKind : uint8_t { trigger, contact };
 
@@ -24,13 +24,16 @@ struct PairEvent {
   Type type = Type::stay;
   Handle first, second;  // the colliders, older first
   Handle firstOwner, secondOwner;  // the nodes of their bodies when the event was made, if any
+  uint32_t pair = 0;      // the pair's place in the table, valid while `instance` matches
   uint32_t instance = 0;
   bool operator<(const PairEvent& o) const { return key != o.key ? key < o.key : type < o.type; }
 };
 
 // The pairs of colliders that touch, kept across steps. A pair is keyed by the creation
 // serials of its two colliders, so every list made from it can be sorted into creation order.
-// Pairs of colliders that did not move are kept as they are without a new test.
+// Pairs of colliders that did not move are kept as they are without a new test. Pairs live in
+// one pool; each collider lists the places of its pairs, and the trigger pairs have a list of
+// their own, so no step visits the resting solid contacts.
 class ContactPairs {
  public:
   struct Side {
@@ -55,33 +58,38 @@ class ContactPairs {
   bool IsDelivered(const PairEvent& event) const;
   void MarkDelivered(const PairEvent& event);
   size_t TriggerCount() const { return triggers.size(); }
-  size_t ContactCount() const { return contacts.size(); }
+  size_t ContactCount() const { return index.Size() - triggers.size(); }
 
  private:
   struct Pair {
+    uint64_t key = 0;
     int proxyFirst = -1, proxySecond = -1;
     uint32_t slotFirst = 0, slotSecond = 0;  // positions in the two adjacency lists
+    uint32_t listed = 0;                     // position in `triggers`, for a trigger pair
     Handle first, second;
     uint32_t touched = 0;
-    uint32_t instance = 0;
+    uint32_t instance = 0;  // 0: a free place in the pool
+    PairKind kind = PairKind::trigger;
     bool fresh = true;
     bool delivered = false;
     PairContact contact;
   };
-  using PairMap = std::unordered_map<uint64_t, Pair>;
-  PairMap& MapOf(PairKind kind) { return kind == PairKind::trigger ? triggers : contacts; }
-  const PairMap& MapOf(PairKind kind) const { return kind == PairKind::trigger ? triggers : contacts; }
-  std::vector<uint64_t>& AdjacencyOf(int proxy);
-  Pair* Find(uint64_t key, PairKind& kind);
-  void Insert(uint64_t key, PairKind kind, Pair pair);
-  void Erase(uint64_t key, PairKind kind, std::vector<PairEvent>* exits);
+  struct FreshContact {
+    uint32_t pair, instance;
+  };
+  std::vector<uint32_t>& AdjacencyOf(int proxy);
+  const Pair* Current(const PairEvent& event) const;
+  uint32_t Insert(Pair pair);
+  void Erase(uint32_t at, std::vector<PairEvent>* exits);
   void Unlink(int proxy, uint32_t position);
-  static PairEvent EventOf(uint64_t key, const Pair& pair, PairEvent::Type type);
+  static PairEvent EventOf(uint32_t at, const Pair& pair, PairEvent::Type type);
 
-  PairMap triggers;
-  PairMap contacts;
-  std::vector<std::vector<uint64_t>> adjacency;  // by proxy: the keys of its pairs
-  std::vector<uint64_t> freshContacts;           // solid contacts made since the last collection
+  std::vector<Pair> pool;
+  std::vector<uint32_t> freePairs;
+  KeyIndex index;                               // key -> place in the pool
+  std::vector<uint32_t> triggers;               // places of the trigger pairs
+  std::vector<std::vector<uint32_t>> adjacency; // by proxy: the places of its pairs
+  std::vector<FreshContact> freshContacts;      // solid contacts made since the last collection
   uint32_t step = 1;
   uint32_t nextInstance = 1;
 };
