@@ -27,6 +27,20 @@ constexpr unsigned MaskOf() {
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= lateUpdate;
   return mask;
 }
+
+// The physics callbacks a class overrides, found the same way, so a contact reaches only the
+// components that listen to it.
+constexpr unsigned triggerEnter = 1, triggerStay = 2, triggerExit = 4, collisionEnter = 8, allContacts = 15;
+template <class T>
+constexpr unsigned ContactMaskOf() {
+  using TriggerCall = void (Component::*)(Collider&);
+  unsigned mask = 0;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerCall>) mask |= triggerEnter;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), TriggerCall>) mask |= triggerStay;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), TriggerCall>) mask |= triggerExit;
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(Collision&)>) mask |= collisionEnter;
+  return mask;
+}
 }  // namespace ComponentCallbacks
 
 // Base of everything attached to a node. The engine owns the order of the callbacks;
@@ -79,6 +93,7 @@ class Component : public Object {
   // Which of Update, FixedUpdate and LateUpdate the class overrides, so the frame visits
   // only components that do something in them. Filled in by PEL_COMPONENT.
   virtual unsigned CallbackMask() const { return ComponentCallbacks::all; }
+  virtual unsigned ContactCallbackMask() const { return ComponentCallbacks::allContacts; }  // likewise
 
   bool IsEnabled() const { return enabled; }
   void SetEnabled(bool value);
@@ -125,6 +140,9 @@ class Component : public Object {
     return std::make_unique<Type>(*this);                                                \
   }                                                                                      \
   unsigned CallbackMask() const override { return ComponentCallbacks::MaskOf<Type>(); }  \
+  unsigned ContactCallbackMask() const override {                                        \
+    return ComponentCallbacks::ContactMaskOf<Type>();                                    \
+  }                                                                                      \
                                                                                          \
  public:
 

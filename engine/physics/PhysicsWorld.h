@@ -117,6 +117,7 @@ class PhysicsWorld : public EngineSystem {
   BroadphaseGrid grid{PhysicsTuning::cellSize};
   ContactPairs pairs;
   std::vector<PairEvent> stepExits;
+  std::vector<PairEvent> stepEvents;   // the ones being delivered at the end of a step
   std::vector<PairEvent> queuedExits;  // ended while callbacks were running
   bool delivering = false;
   uint32_t nextSerial = 1;

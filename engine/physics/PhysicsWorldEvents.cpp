@@ -25,26 +25,35 @@ bool Listens(const Node* node) {
   return true;
 }
 
-// Calls `call` on every active and enabled component of the node, as they were when it began.
-// Deliveries never nest, so one list of targets serves them all.
+// Calls `call` on every active and enabled component of the node whose class overrides the
+// callback, as they were when it began. Deliveries never nest, so one list of targets serves
+// them all.
 template <class Call>
-void Notify(const Node* node, Call&& call) {
+void Notify(const Node* node, unsigned callback, Call&& call) {
   static std::vector<Handle> targets;
   if (!Listens(node)) return;
   targets.clear();
   for (const auto& component : node->Components())
-    if (component->IsActiveAndEnabled()) targets.push_back(component->GetHandle());
+    if (component->IsActiveAndEnabled() && (component->ContactCallbackMask() & callback))
+      targets.push_back(component->GetHandle());
+  if (targets.empty()) return;
   for (Handle handle : targets)
     if (Component* component = Resolve<Component>(handle); component && component->IsActiveAndEnabled()) call(*component);
 }
 
 // The collider's own node, then its body's node when that is another one.
 template <class Call>
-void NotifySide(const Collider& self, Handle ownerHandle, Call&& call) {
+void NotifySide(const Collider& self, Handle ownerHandle, unsigned callback, Call&& call) {
   Node* own = self.node;
   Node* owner = Resolve<Node>(ownerHandle);
-  Notify(own, call);
-  if (owner && owner != own) Notify(owner, call);
+  Notify(own, callback, call);
+  if (owner && owner != own) Notify(owner, callback, call);
+}
+
+unsigned MaskOf(void (Component::*callback)(Collider&)) {
+  if (callback == &Component::OnTriggerEnter) return ComponentCallbacks::triggerEnter;
+  if (callback == &Component::OnTriggerStay) return ComponentCallbacks::triggerStay;
+  return ComponentCallbacks::triggerExit;
 }
 
 }  // namespace
@@ -62,7 +71,8 @@ void PhysicsWorld::FillOwners(std::vector<PairEvent>& events) const {
 }
 
 void PhysicsWorld::DeliverStepEvents() {
-  std::vector<PairEvent> events;
+  std::vector<PairEvent>& events = stepEvents;
+  events.clear();
   events.swap(stepExits);
   pairs.CollectStepEvents(events);
   if (events.empty()) return;
@@ -119,8 +129,9 @@ void PhysicsWorld::DispatchTrigger(const PairEvent& event, void (Component::*cal
   Collider* first = Resolve<Collider>(event.first);
   Collider* second = Resolve<Collider>(event.second);
   if (!first || !second) return;
-  NotifySide(*first, event.firstOwner, [&](Component& c) { (c.*callback)(*second); });
-  NotifySide(*second, event.secondOwner, [&](Component& c) { (c.*callback)(*first); });
+  const unsigned mask = MaskOf(callback);
+  NotifySide(*first, event.firstOwner, mask, [&](Component& c) { (c.*callback)(*second); });
+  NotifySide(*second, event.secondOwner, mask, [&](Component& c) { (c.*callback)(*first); });
 }
 
 void PhysicsWorld::DispatchCollision(const PairEvent& event) {
@@ -129,8 +140,13 @@ void PhysicsWorld::DispatchCollision(const PairEvent& event) {
   const PairContact* contact = pairs.ContactOf(event);
   if (!first || !second || !contact) return;
   const PairContact& seen = *contact;
-  Collision forFirst{second, second->AttachedRigidbody(), seen.point, seen.normal, seen.relativeVelocity};
-  Collision forSecond{first, first->AttachedRigidbody(), seen.point, -seen.normal, -seen.relativeVelocity};
-  NotifySide(*first, event.firstOwner, [&](Component& c) { c.OnCollisionEnter(forFirst); });
-  NotifySide(*second, event.secondOwner, [&](Component& c) { c.OnCollisionEnter(forSecond); });
+  auto bodyOf = [this](const Collider& collider) {
+    const BodyState* body = BodyOf(collider);
+    return body ? body->rigidbody : nullptr;
+  };
+  Collision forFirst{second, bodyOf(*second), seen.point, seen.normal, seen.relativeVelocity};
+  Collision forSecond{first, bodyOf(*first), seen.point, -seen.normal, -seen.relativeVelocity};
+  constexpr unsigned mask = ComponentCallbacks::collisionEnter;
+  NotifySide(*first, event.firstOwner, mask, [&](Component& c) { c.OnCollisionEnter(forFirst); });
+  NotifySide(*second, event.secondOwner, mask, [&](Component& c) { c.OnCollisionEnter(forSecond); });
 }
