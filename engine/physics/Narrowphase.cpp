@@ -65,12 +65,6 @@ std::optional<ShapeContact> BoxSphere(const WorldShape& box, const WorldShape& s
   return contact;
 }
 
-float Reach(const WorldShape& box, const glm::vec3& axis) {
-  return box.halfExtents.x * std::abs(glm::dot(box.axes[0], axis)) +
-         box.halfExtents.y * std::abs(glm::dot(box.axes[1], axis)) +
-         box.halfExtents.z * std::abs(glm::dot(box.axes[2], axis));
-}
-
 // The box's point furthest along `direction`: a face or edge middle where corners tie.
 glm::vec3 FurthestPoint(const WorldShape& box, const glm::vec3& direction) {
   glm::vec3 point = box.center;
@@ -88,26 +82,75 @@ struct AxisOverlap {
   float overlap = infinity;
 };
 
-// Separating-axis test: false as soon as an axis shows a gap wider than the margin.
-bool TestAxis(const WorldShape& a, const WorldShape& b, const glm::vec3& axis, float margin, AxisOverlap& best) {
-  const float along = glm::dot(a.center - b.center, axis);
-  const float overlap = Reach(a, axis) + Reach(b, axis) - std::abs(along);
-  if (overlap < -margin) return false;
+// How far a box reaches along an axis, from the |dot| of each of its axes with it.
+float Reach(const glm::vec3& half, float d0, float d1, float d2) {
+  return half.x * std::abs(d0) + half.y * std::abs(d1) + half.z * std::abs(d2);
+}
+
+// One step of the separating-axis test: false when the axis shows a gap wider than the margin.
+bool Separates(float reachA, float reachB, float along, float margin, const glm::vec3& axis, AxisOverlap& best) {
+  const float overlap = reachA + reachB - std::abs(along);
+  if (overlap < -margin) return true;
   if (overlap < best.overlap) best = {along < 0.0f ? -axis : axis, overlap};
-  return true;
+  return false;
+}
+
+// The six face axes. Every dot product between the two boxes' axes is taken once: a dot
+// product gives the same bits either way round, so this is the plain test, only cheaper.
+bool FaceAxesSeparate(const WorldShape& a, const WorldShape& b, const glm::vec3& offset, float margin,
+                      AxisOverlap& face) {
+  float aa[3][3], bb[3][3], ab[3][3];  // ab[i][j]: a's axis i with b's axis j
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      aa[i][j] = glm::dot(a.axes[i], a.axes[j]);
+      bb[i][j] = glm::dot(b.axes[i], b.axes[j]);
+      ab[i][j] = glm::dot(a.axes[i], b.axes[j]);
+    }
+  const glm::vec3 &ha = a.halfExtents, &hb = b.halfExtents;
+  for (int i = 0; i < 3; ++i) {
+    const float alongA = glm::dot(offset, a.axes[i]);
+    if (Separates(Reach(ha, aa[0][i], aa[1][i], aa[2][i]), Reach(hb, ab[i][0], ab[i][1], ab[i][2]), alongA, margin,
+                  a.axes[i], face))
+      return true;
+    const float alongB = glm::dot(offset, b.axes[i]);
+    if (Separates(Reach(ha, ab[0][i], ab[1][i], ab[2][i]), Reach(hb, bb[0][i], bb[1][i], bb[2][i]), alongB, margin,
+                  b.axes[i], face))
+      return true;
+  }
+  return false;
+}
+
+// The nine axes across one edge of each box, worked out side by side (the loops vectorise)
+// and then judged in order, as one test after another would judge them.
+bool EdgeAxesSeparate(const WorldShape& a, const WorldShape& b, const glm::vec3& offset, float margin,
+                      AxisOverlap& edge) {
+  constexpr int n = 12;  // nine axes and three empty lanes, so every loop runs in whole vectors
+  float x[n] = {}, y[n] = {}, z[n] = {}, length[n];
+  for (int k = 0; k < 9; ++k) {
+    const glm::vec3 axis = glm::cross(a.axes[k / 3], b.axes[k % 3]);
+    x[k] = axis.x, y[k] = axis.y, z[k] = axis.z;
+  }
+  for (int k = 0; k < n; ++k) length[k] = std::sqrt(x[k] * x[k] + y[k] * y[k] + z[k] * z[k]);
+  float reachA[n], reachB[n], along[n];
+  for (int k = 0; k < n; ++k) {
+    const float divisor = length[k] < 1e-4f ? 1.0f : length[k];  // skipped below; no division by zero
+    x[k] /= divisor, y[k] /= divisor, z[k] /= divisor;
+    const auto dot = [&](const glm::vec3& v) { return v.x * x[k] + v.y * y[k] + v.z * z[k]; };
+    reachA[k] = Reach(a.halfExtents, dot(a.axes[0]), dot(a.axes[1]), dot(a.axes[2]));
+    reachB[k] = Reach(b.halfExtents, dot(b.axes[0]), dot(b.axes[1]), dot(b.axes[2]));
+    along[k] = dot(offset);
+  }
+  for (int k = 0; k < 9; ++k) {
+    if (length[k] < 1e-4f) continue;  // parallel edges: the face axes already cover them
+    if (Separates(reachA[k], reachB[k], along[k], margin, {x[k], y[k], z[k]}, edge)) return true;
+  }
+  return false;
 }
 
 std::optional<ShapeContact> BoxBox(const WorldShape& a, const WorldShape& b, float margin) {
+  const glm::vec3 offset = a.center - b.center;
   AxisOverlap face, edge;
-  for (int i = 0; i < 3; ++i)
-    if (!TestAxis(a, b, a.axes[i], margin, face) || !TestAxis(a, b, b.axes[i], margin, face)) return std::nullopt;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      const glm::vec3 axis = glm::cross(a.axes[i], b.axes[j]);
-      const float length = glm::length(axis);
-      if (length < 1e-4f) continue;  // parallel edges: the face axes already cover them
-      if (!TestAxis(a, b, axis / length, margin, edge)) return std::nullopt;
-    }
+  if (FaceAxesSeparate(a, b, offset, margin, face) || EdgeAxesSeparate(a, b, offset, margin, edge)) return std::nullopt;
   // Face normals win unless an edge pair is clearly shallower, so resting faces never flicker.
   const AxisOverlap& best = edge.overlap < face.overlap * 0.95f - 0.01f ? edge : face;
   ShapeContact contact;
