@@ -253,3 +253,48 @@ TEST_F(TriggerEventsTest, ColliderFollowsNodeRotationAndScale) {
 }
 
 }  // namespace
+
+// Components that listen to one callback each: the frame hands a contact only to the classes
+// that override its callback, so each of them must still hear exactly its own.
+class HearsEnter : public Component {
+  PEL_COMPONENT(HearsEnter, Component)
+  void OnTriggerEnter(Collider& other) override { ContactLog::entries.push_back("Enter:" + other.node->name); }
+};
+class HearsStay : public Component {
+  PEL_COMPONENT(HearsStay, Component)
+  void OnTriggerStay(Collider& other) override { ContactLog::entries.push_back("Stay:" + other.node->name); }
+};
+class HearsExit : public Component {
+  PEL_COMPONENT(HearsExit, Component)
+  void OnTriggerExit(Collider& other) override { ContactLog::entries.push_back("Exit:" + other.node->name); }
+};
+class HearsCollision : public Component {
+  PEL_COMPONENT(HearsCollision, Component)
+  void OnCollisionEnter(Collision& c) override { ContactLog::entries.push_back("Collision:" + c.collider->node->name); }
+};
+static_assert(ComponentCallbacks::ContactMaskOf<HearsStay>() == ComponentCallbacks::triggerStay);
+static_assert(ComponentCallbacks::ContactMaskOf<ContactLog>() == ComponentCallbacks::allContacts);
+
+TEST_F(TriggerEventsTest, EachCallbackReachesTheComponentsThatListenToIt) {
+  Node* zone = Box(engine, "Zone", {0, 0, 0}, {2, 2, 2}, true);
+  zone->AddComponent<HearsExit>();
+  zone->AddComponent<HearsCollision>();
+  zone->AddComponent<HearsStay>();
+  zone->AddComponent<HearsEnter>();
+  Node* mover = Box(engine, "Mover", {-1.45f, 0, 0}, {1, 1, 1});
+  Body(mover, true)->velocity = {5, 0, 0};
+  Steps(engine, 31);  // through the zone and out: |x| < 1.5 for steps 1 to 29
+  const auto log = ContactLog::Take();
+  ASSERT_EQ(log.size(), 31u);
+  EXPECT_EQ(log.front(), "Enter:Mover");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Stay:Mover"), 29);
+  EXPECT_EQ(log.back(), "Exit:Mover");
+
+  Node* floor = Ground(engine);
+  floor->AddComponent<HearsStay>();
+  floor->AddComponent<HearsCollision>();
+  Node* falling = Box(engine, "Falling", {0, 0.6f, 10}, {1, 1, 1});
+  Body(falling, false);
+  Steps(engine, 10);
+  EXPECT_EQ(ContactLog::Take(), (std::vector<std::string>{"Collision:Falling"}));
+}
