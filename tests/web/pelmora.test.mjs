@@ -1,6 +1,6 @@
 // The web build in headless Chromium: the page reaches the game scene; what it shows has the
 // ground, the farmer and the HUD; a touch drag walks the farmer; money added with M survives
-// a reload (IndexedDB); the save it keeps is one pelmora-save reads. Prints the download
+// a reload (IndexedDB); the save it keeps is one pelmora-save reads; punching corn vibrates. Prints the download
 // size, the time to the first frames and the frame rate under SwiftShader.
 //   node pelmora.test.mjs BUILD_WEB_DIR BIN_DIR     (WEB_SCREENSHOT=FILE keeps the game scene's shot)
 import {execFileSync} from 'node:child_process';
@@ -169,6 +169,14 @@ async function main() {
   const log = [];
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push('page error: ' + e.message));
+  // Every call the game makes to the phone's vibration motor, as the page saw it.
+  await page.evaluateOnNewDocument(() => {
+    window.pelmoraVibrations = [];
+    Object.defineProperty(Navigator.prototype, 'vibrate', {
+      configurable: true,
+      value: (pattern) => { window.pelmoraVibrations.push(pattern); return true; },
+    });
+  });
   try {
     await checks(page, url);
   } finally {
@@ -257,6 +265,18 @@ async function checks(page, url) {
     } finally {
       fs.rmSync(file, {force: true});
     }
+  });
+
+  await check('punching corn vibrates the phone through navigator.vibrate', async () => {
+    // Freshly reloaded, the farmer stands at the origin; the first field lies up and to the left.
+    const before = await page.evaluate(() => window.pelmoraVibrations.length);
+    await touchDrag(page, [180, 420], [133, 373], 120);
+    await waitFrames(page, 60);
+    const calls = await page.evaluate(() => window.pelmoraVibrations);
+    expect(calls.length > before, `no vibration after walking into the corn (${calls.length} calls in all)`);
+    const last = calls[calls.length - 1];
+    expect(Array.isArray(last) && last.length > 0 && last.every((v) => Number.isInteger(v) && v >= 0),
+      `pattern ${JSON.stringify(last)}`);
   });
 
   await check('a browser without WebGL2 gets a clear message and downloads nothing more', async () => {
