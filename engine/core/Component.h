@@ -99,6 +99,7 @@ class Component : public Object {
   void SetEnabled(bool value);
   bool IsActiveAndEnabled() const { return activeAndEnabled; }
   bool HasStarted() const { return started; }
+  bool IsDestroyQueued() const { return destroyQueued; }  // Destroy was called; lookups no longer find it
 
   // Calls the operation registered under `method` (buttons, animation events). False if none.
   bool Invoke(std::string_view method, const std::string& argument = {});

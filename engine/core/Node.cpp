@@ -2,22 +2,14 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Check.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SameBits.h"
 #include "engine/math/Mathf.h"
-
-namespace {
-// Bitwise, so that writing -0 over 0 (or a NaN) still lands exactly as before.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
 
 Node::Node(std::string nodeName) : name(std::move(nodeName)) {}
 
@@ -100,10 +92,12 @@ std::unique_ptr<Node> Node::DetachFromParent() {
   const size_t at = IndexInParent();
   std::unique_ptr<Node> self = std::move(siblings[at]);
   siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));
+  parent->BumpHierarchyUp();
   return self;
 }
 
 void Node::AdoptChild(std::unique_ptr<Node> child) {
+  BumpHierarchyUp();
   child->parent = this;
   child->siblingHint = children.size();
   children.push_back(std::move(child));
@@ -202,6 +196,10 @@ void Node::PoseChanged() {
 
 void Node::AddWatchesUp(int delta) {
   for (Node* n = this; n; n = n->parent) n->watchesBelow = uint32_t(int(n->watchesBelow) + delta);
+}
+
+void Node::BumpHierarchyUp() {
+  for (Node* n = this; n; n = n->parent) ++n->hierarchyGeneration;
 }
 
 void Node::WatchPose() {

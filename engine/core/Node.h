@@ -47,6 +47,9 @@ class Node : public Object {
   // Hierarchy.
   Node* GetParent() const { return parent; }
   void SetParent(Node* newParent, bool keepWorld = true);  // null means the scene root
+  // Bumps when a node joins or leaves the subtree below this one (created, re-parented or
+  // destroyed), so a cache of a walk through the subtree can tell that it is stale.
+  uint64_t HierarchyGeneration() const { return hierarchyGeneration; }
   int ChildCount() const { return static_cast<int>(children.size()); }
   Node* GetChild(int index) const { return children[static_cast<size_t>(index)].get(); }
   int GetSiblingIndex() const;
@@ -153,11 +156,13 @@ class Node : public Object {
   const glm::mat4& WorldMatrix() const;
   const glm::quat& WorldRotation() const;
   void AddWatchesUp(int delta);
+  void BumpHierarchyUp();
 
   glm::vec3 localPosition{0.0f};
   glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale{1.0f};
   uint64_t poseGeneration = 0;
+  uint64_t hierarchyGeneration = 0;
   // The world matrix as last computed, valid while the local pose and the parent's world matrix
   // are the ones it was computed from. Each computation takes a new, unique version number.
   mutable glm::mat4 worldCache{1.0f};
