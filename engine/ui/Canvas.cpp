@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Node.h"
+#include "engine/core/SameBits.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UISystem.h"
 
@@ -31,11 +32,26 @@ glm::vec2 Canvas::Size() const {
 
 void Canvas::Refresh() {
   if (!IsRootCanvas()) return;
-  if (CanvasScaler* scaler = node->GetComponent<CanvasScaler>(); scaler && scaler->IsEnabled()) scaler->Apply();
+  if (CanvasScaler* scaler = scalerLookup.Find(node); scaler && scaler->IsEnabled()) scaler->Apply();
   if (!(scaleFactor > 0.0f) || !std::isfinite(scaleFactor)) {
     Debug::LogWarning("Canvas '" + node->Path() + "': scale factor must be above 0; using 1");
     scaleFactor = 1.0f;
   }
+  const Placement now = PlacementNow();
+  if (placedNode == node && placedGeneration == node->PoseGeneration() && SameBits(now, placement)) return;
+  PlaceOverScreen();
+  placement = now;
+  placedNode = node;
+  placedGeneration = node->PoseGeneration();
+}
+
+Canvas::Placement Canvas::PlacementNow() const {
+  const Node* parent = node->GetParent();
+  return {Screen::width, Screen::height, scaleFactor, parent ? parent->LocalToWorld() : glm::mat4(1.0f),
+          parent ? parent->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+}
+
+void Canvas::PlaceOverScreen() {
   node->SetPosition({Screen::width * 0.5f, Screen::height * 0.5f, 0.0f});
   node->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   node->SetLocalScale(glm::vec3(scaleFactor));

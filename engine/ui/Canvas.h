@@ -1,7 +1,13 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/ui/LayoutLookup.h"
+
+class CanvasScaler;
 
 // A screen-space overlay: the root of a tree of user-interface elements drawn over the 3D
 // view. A root canvas places its node over the screen (centre at the screen's centre, scale
@@ -27,4 +33,22 @@ class Canvas : public Component {
     v.Field("scaleFactor", scaleFactor);
     v.Field("hitTest", hitTest);
   }
+
+ private:
+  // What the node's placement over the screen was computed from: while they hold, placing it
+  // again would change nothing.
+  struct Placement {
+    int width = 0, height = 0;
+    float scaleFactor = 0.0f;
+    glm::mat4 parentWorld{0.0f};
+    glm::quat parentRotation{0.0f, 0.0f, 0.0f, 0.0f};
+  };
+  Placement PlacementNow() const;
+  void PlaceOverScreen();
+
+  LayoutComponentMark mark;
+  LayoutLookup<CanvasScaler> scalerLookup;
+  Placement placement;
+  const Node* placedNode = nullptr;  // the node it was made for (a clone starts unplaced)
+  uint64_t placedGeneration = 0;     // the node's pose generation right after it
 };

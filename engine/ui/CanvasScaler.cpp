@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Node.h"
+#include "engine/core/SameBits.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Canvas.h"
 
@@ -27,8 +28,14 @@ float CanvasScaler::ScaleFor(const glm::vec2& screen, const glm::vec2& reference
 }
 
 void CanvasScaler::Apply() {
-  Canvas* canvas = node->GetComponent<Canvas>();
+  Canvas* canvas = canvasLookup.Find(node);
   if (!canvas) return;
-  const glm::vec2 screen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
-  canvas->scaleFactor = ScaleFor(screen, referenceResolution, screenMatchMode, matchWidthOrHeight);
+  const ScaleInputs now{{static_cast<float>(Screen::width), static_cast<float>(Screen::height)},
+                       referenceResolution, screenMatchMode, matchWidthOrHeight};
+  if (!scaleKnown || !SameBits(now, scaledFor)) {
+    scale = ScaleFor(now.screen, now.reference, now.mode, now.match);
+    scaledFor = now;
+    scaleKnown = true;
+  }
+  canvas->scaleFactor = scale;
 }

@@ -2,6 +2,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/ui/LayoutLookup.h"
+
+class Canvas;
 
 // Scales the canvas on its node with the screen: a layout made for `referenceResolution`
 // keeps its proportions on other screens.
@@ -28,4 +31,19 @@ class CanvasScaler : public Component {
     v.Field("screenMatchMode", screenMatchMode);
     v.Field("matchWidthOrHeight", matchWidthOrHeight);
   }
+
+ private:
+  struct ScaleInputs {
+    glm::vec2 screen{0.0f};
+    glm::vec2 reference{0.0f};
+    ScreenMatchMode mode = ScreenMatchMode::matchWidthOrHeight;
+    float match = 0.0f;
+  };
+  // The scale last computed and what it came from: a canvas refreshes on every query, the
+  // screen and the settings rarely change.
+  LayoutComponentMark mark;
+  LayoutLookup<Canvas> canvasLookup;
+  ScaleInputs scaledFor;
+  float scale = 1.0f;
+  bool scaleKnown = false;
 };

@@ -4,7 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 
-UIRect* Graphic::Rect() const { return node->GetComponent<UIRect>(); }
+UIRect* Graphic::Rect() const { return rectLookup.Find(node); }
 
 Canvas* Graphic::GetCanvas() const {
   Canvas* root = nullptr;

@@ -14,15 +14,8 @@ class Graphic : public Component {
  public:
   PEL_ABSTRACT_COMPONENT(Graphic, Component)
 
-  // Counts graphics switched on or off anywhere: what a pointer hit test can find changes
-  // only with it (or with the point tested), so a hit test can be kept until either moves.
-  static inline unsigned activeChanges = 0;
-
   glm::vec4 color{1.0f};       // tint, straight alpha
   bool raycastTarget = true;   // caught by pointer hit tests (even when fully transparent)
-
-  void OnEnable() override { ++activeChanges; }
-  void OnDisable() override { ++activeChanges; }
 
   UIRect* Rect() const;                 // the node's rectangle, or null
   Canvas* GetCanvas() const;            // the root canvas it is drawn on, or null
@@ -37,4 +30,5 @@ class Graphic : public Component {
  private:
   friend class Button;
   Ref<Button> tintSource;  // the button whose state tints this graphic
+  mutable LayoutLookup<UIRect> rectLookup;
 };

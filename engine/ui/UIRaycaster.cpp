@@ -8,26 +8,48 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UISystem.h"
 
+namespace {
+
+bool Hits(const Graphic& g, const glm::vec2& screenPoint) {
+  if (!g.raycastTarget) return false;
+  UIRect* rect = g.Rect();
+  return rect && rect->ContainsScreenPoint(screenPoint);
+}
+
+// Calls `hit(layer, index)` for every hit, back to front; stops when it returns false.
+template <class OnHit>
+void VisitHits(const glm::vec2& screenPoint, OnHit&& hit) {
+  const UISystem* ui = UISystem::Get();
+  if (!ui) return;
+  for (const UISystem::Layer& layer : ui->Layers()) {
+    if (!layer.canvas->hitTest) continue;
+    layer.canvas->Refresh();
+    for (size_t i = 0; i < layer.graphics.size(); ++i)
+      if (Hits(*layer.graphics[i], screenPoint) && !hit(layer, i)) return;
+  }
+}
+
+}  // namespace
+
 std::vector<UIRaycastHit> UIRaycaster::RaycastAll(const glm::vec2& screenPoint) {
   std::vector<UIRaycastHit> hits;
-  const UISystem* ui = UISystem::Get();
-  if (!ui) return hits;
-  std::vector<Graphic*> graphics;
-  for (Canvas* canvas : ui->Canvases()) {
-    if (!canvas->hitTest) continue;
-    canvas->Refresh();
-    graphics.clear();
-    UISystem::CollectGraphics(*canvas->node, graphics);
-    for (size_t i = 0; i < graphics.size(); ++i) {
-      Graphic* g = graphics[i];
-      UIRect* rect = g->raycastTarget ? g->Rect() : nullptr;
-      if (rect && rect->ContainsScreenPoint(screenPoint))
-        hits.push_back({g, g->node, canvas->sortingOrder, static_cast<int>(i)});
-    }
-  }
+  VisitHits(screenPoint, [&](const UISystem::Layer& layer, size_t i) {
+    Graphic* g = layer.graphics[i];
+    hits.push_back({g, g->node, layer.canvas->sortingOrder, static_cast<int>(i)});
+    return true;
+  });
   // Canvases and graphics were visited back to front.
   std::reverse(hits.begin(), hits.end());
   return hits;
 }
 
-bool UIRaycaster::IsPointerOverUI() { return !RaycastAll(Input::PointerPosition()).empty(); }
+bool UIRaycaster::IsOverUI(const glm::vec2& screenPoint) {
+  bool any = false;
+  VisitHits(screenPoint, [&](const UISystem::Layer&, size_t) {
+    any = true;
+    return false;
+  });
+  return any;
+}
+
+bool UIRaycaster::IsPointerOverUI() { return IsOverUI(Input::PointerPosition()); }

@@ -4,18 +4,19 @@
 #include <cmath>
 
 #include "engine/core/Node.h"
+#include "engine/core/SameBits.h"
 #include "engine/ui/Canvas.h"
 
 PEL_REGISTER_COMPONENT(UIRect);
 
-UIRect::ParentFrame UIRect::ResolveParent() const {
+UIRect::ParentFrame UIRect::ResolveParent() {
   Node* parent = node->GetParent();
   if (!parent) return {};
-  if (UIRect* rect = parent->GetComponent<UIRect>()) {
+  if (UIRect* rect = parentRect.Find(parent)) {
     rect->Resolve();
     return {rect->size, rect->pivot};
   }
-  if (Canvas* canvas = parent->GetComponent<Canvas>()) {
+  if (Canvas* canvas = parentCanvas.Find(parent)) {
     canvas->Refresh();
     return {canvas->Size(), {0.5f, 0.5f}};
   }
@@ -24,18 +25,36 @@ UIRect::ParentFrame UIRect::ResolveParent() const {
 
 void UIRect::Resolve() {
   // A root canvas drives its own rectangle: the whole screen, centred.
-  if (Canvas* canvas = node->GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
+  if (Canvas* canvas = ownCanvas.Find(node); canvas && canvas->IsRootCanvas()) {
     canvas->Refresh();
     size = canvas->Size();
     pivot = {0.5f, 0.5f};
+    settled = false;  // `size` no longer holds what the anchors gave it
     return;
   }
   const ParentFrame parent = ResolveParent();
+  if (LayoutHolds(Inputs(parent))) return;
+  ApplyLayout(parent);
+  applied = Inputs(parent);
+}
+
+UIRect::LayoutInputs UIRect::Inputs(const ParentFrame& parent) const {
+  return {anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot, parent};
+}
+
+// Also false for a node at a NaN place, which the layout treats as moved.
+bool UIRect::LayoutHolds(const LayoutInputs& now) const {
+  const glm::vec2 local(node->LocalPosition());
+  return settled && SameBits(now, applied) && SameBits(local, placedAt) && local == placedAt;
+}
+
+void UIRect::ApplyLayout(const ParentFrame& parent) {
   size = parent.size * (anchorMax - anchorMin) + sizeDelta;
   const glm::vec2 parentMin = -parent.pivot * parent.size;
   const glm::vec2 reference = parentMin + parent.size * (anchorMin + (anchorMax - anchorMin) * pivot);
   const glm::vec2 local(node->LocalPosition());
-  if (placed && local != placedAt) {
+  settled = !(placed && local != placedAt);
+  if (!settled) {
     anchoredPosition = local - reference;  // moved by someone else: follow the node
   } else {
     const glm::vec3& at = node->LocalPosition();
@@ -74,9 +93,14 @@ glm::vec2 UIRect::LocalToScreen(const glm::vec2& local) {
 std::array<glm::vec2, 4> UIRect::ScreenCorners() {
   const LocalRect r = Rect();
   const glm::mat4 m = node->LocalToWorld();
+  if (cornersKnown && SameBits(r, cornersRect) && SameBits(m, cornersWorld)) return corners;
   auto at = [&](float x, float y) { return glm::vec2(m * glm::vec4(x, y, 0.0f, 1.0f)); };
   const glm::vec2 hi = r.Max();
-  return {at(r.min.x, r.min.y), at(r.min.x, hi.y), at(hi.x, hi.y), at(hi.x, r.min.y)};
+  corners = {at(r.min.x, r.min.y), at(r.min.x, hi.y), at(hi.x, hi.y), at(hi.x, r.min.y)};
+  cornersRect = r;
+  cornersWorld = m;
+  cornersKnown = true;
+  return corners;
 }
 
 LocalRect UIRect::ScreenBounds() {

@@ -4,6 +4,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/ui/LayoutLookup.h"
+
+class Canvas;
 
 // An axis-aligned rectangle in a node's own space, in canvas units.
 struct LocalRect {
@@ -30,7 +33,9 @@ class UIRect : public Component {
 
   void Awake() override { Resolve(); }
 
-  // The layout is applied lazily by every query below; Resolve applies it now.
+  // The layout is applied lazily by every query below; Resolve applies it now. Each query
+  // compares the layout's inputs (the fields, the parent's frame, the node's place and world
+  // matrix) with those of the last one and recomputes only what they change.
   void Resolve();
   LocalRect Rect();                        // around the pivot (the node's origin)
   glm::vec2 Size();
@@ -55,9 +60,30 @@ class UIRect : public Component {
     glm::vec2 size{0.0f};
     glm::vec2 pivot{0.0f};
   };
-  ParentFrame ResolveParent() const;
+  // What the layout is computed from: the fields and the parent's frame.
+  struct LayoutInputs {
+    glm::vec2 anchorMin{0.0f}, anchorMax{0.0f}, anchoredPosition{0.0f}, sizeDelta{0.0f}, pivot{0.0f};
+    ParentFrame parent;
+  };
+  ParentFrame ResolveParent();
+  LayoutInputs Inputs(const ParentFrame& parent) const;
+  bool LayoutHolds(const LayoutInputs& now) const;
+  void ApplyLayout(const ParentFrame& parent);
 
+  LayoutComponentMark mark;
+  LayoutLookup<Canvas> ownCanvas;
+  LayoutLookup<UIRect> parentRect;
+  LayoutLookup<Canvas> parentCanvas;
   glm::vec2 size{0.0f};       // as of the last Resolve
   glm::vec2 placedAt{0.0f};   // the local x, y the layout last wrote
   bool placed = false;
+  // The last Resolve put the node where its inputs say (rather than following a move), so while
+  // neither the inputs nor the node's place change, applying the layout again changes nothing.
+  bool settled = false;
+  LayoutInputs applied;
+  // The screen corners as last computed, with the rectangle and world matrix they came from.
+  std::array<glm::vec2, 4> corners{};
+  LocalRect cornersRect;
+  glm::mat4 cornersWorld{0.0f};
+  bool cornersKnown = false;
 };

@@ -24,13 +24,59 @@ void UISystem::AddCanvas(Canvas& canvas) {
 
 void UISystem::RemoveCanvas(Canvas& canvas) {
   std::erase_if(canvases, [&](const Ref<Canvas>& c) { return !c || c.Get() == &canvas; });
+  layersKnown = false;
+}
+
+// A graphic or canvas switching on or off changes what is drawn and hit; a destroyed one
+// switches off first.
+void UISystem::OnComponentEnabled(Component& component) {
+  if (component.IsType<Graphic>() || component.IsType<Canvas>()) layersKnown = false;
+}
+
+void UISystem::OnComponentDisabled(Component& component) { OnComponentEnabled(component); }
+
+UISystem::CanvasStamp UISystem::StampOf(const Canvas& canvas) const {
+  return {canvas.IsRootCanvas(), canvas.sortingOrder, canvas.node->HierarchyGeneration()};
+}
+
+bool UISystem::LayersHold() const {
+  if (!layersKnown || stamps.size() != canvases.size()) return false;
+  for (size_t i = 0; i < canvases.size(); ++i) {
+    const Canvas* c = canvases[i].Get();
+    if (!c) return false;
+    const CanvasStamp now = StampOf(*c);
+    const CanvasStamp& then = stamps[i];
+    if (now.root != then.root || now.sortingOrder != then.sortingOrder || now.hierarchy != then.hierarchy) return false;
+  }
+  return true;
+}
+
+void UISystem::BuildLayers() const {
+  std::vector<Canvas*> roots;
+  stamps.clear();
+  for (const Ref<Canvas>& ref : canvases) {
+    Canvas* c = ref.Get();
+    stamps.push_back(c ? StampOf(*c) : CanvasStamp{});
+    if (c && c->IsActiveAndEnabled() && stamps.back().root) roots.push_back(c);
+  }
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  layers.resize(roots.size());
+  for (size_t i = 0; i < roots.size(); ++i) {
+    layers[i].canvas = roots[i];
+    layers[i].graphics.clear();
+    CollectGraphics(*roots[i]->node, layers[i].graphics);
+  }
+  layersKnown = true;
+}
+
+const std::vector<UISystem::Layer>& UISystem::Layers() const {
+  if (!LayersHold()) BuildLayers();
+  return layers;
 }
 
 std::vector<Canvas*> UISystem::Canvases() const {
   std::vector<Canvas*> out;
-  for (const Ref<Canvas>& ref : canvases)
-    if (Canvas* c = ref.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (const Layer& layer : Layers()) out.push_back(layer.canvas);
   return out;
 }
 
@@ -43,15 +89,15 @@ void UISystem::CollectGraphics(Node& root, std::vector<Graphic*>& out) {
 
 std::vector<Graphic*> UISystem::GraphicsInDrawOrder() const {
   std::vector<Graphic*> out;
-  for (Canvas* canvas : Canvases()) {
-    canvas->Refresh();
-    CollectGraphics(*canvas->node, out);
+  for (const Layer& layer : Layers()) {
+    layer.canvas->Refresh();
+    out.insert(out.end(), layer.graphics.begin(), layer.graphics.end());
   }
   return out;
 }
 
 void UISystem::BeginFrame() {
-  for (Canvas* canvas : Canvases()) canvas->Refresh();
+  for (const Layer& layer : Layers()) layer.canvas->Refresh();
   // The snapshot may hold a release and then a new press; they came in that order.
   if (Input::GetPointerUp()) ReleaseAt(Input::PointerPosition());
   if (Input::GetPointerDown()) PressAt(Input::PointerPosition());
