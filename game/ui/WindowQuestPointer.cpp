@@ -25,21 +25,7 @@ float WindowQuestPointer::GetAngleFromVectorFloat(const glm::vec3& dir) {
 bool WindowQuestPointer::IsOverOtherUIElement() {
   if (!pointerRectTransformChild) return false;
   const glm::vec3 p = pointerRectTransformChild->node->Position();
-  return !UIRaycaster::RaycastAll(glm::vec2(p.x, p.y)).empty();
-}
-
-// The arrow moves only as the player or the target does, and the interface changes only
-// when a graphic is switched on or off, so most frames reuse the last hit test.
-bool WindowQuestPointer::OverOtherUIElement() {
-  if (!pointerRectTransformChild) return false;
-  const glm::vec3 p = pointerRectTransformChild->node->Position();
-  const glm::vec2 point(p.x, p.y);
-  if (overKnown && point == overPoint && overChanges == Graphic::activeChanges) return over;
-  over = IsOverOtherUIElement();
-  overKnown = true;
-  overPoint = point;
-  overChanges = Graphic::activeChanges;
-  return over;
+  return UIRaycaster::IsOverUI(glm::vec2(p.x, p.y));
 }
 
 void WindowQuestPointer::Update() {
@@ -88,7 +74,7 @@ void WindowQuestPointer::SetPointerShown(bool shown) {
 // An exponential approach: each frame covers 2 x (frame time) of the remaining way.
 void WindowQuestPointer::FadeColor() {
   if (!pointerImage) return;
-  const glm::vec4 goal = OverOtherUIElement() ? invisibleColor : onColor;
+  const glm::vec4 goal = IsOverOtherUIElement() ? invisibleColor : onColor;
   const float t = std::clamp(2.0f * Time::deltaTime, 0.0f, 1.0f);
   pointerImage->color = pointerImage->color + (goal - pointerImage->color) * t;
 }

@@ -24,7 +24,7 @@ class WindowQuestPointer : public Component {
   void SetTartget(Node* _target) { target = _target; }
   // Heading of `dir` in the ground plane, degrees in [0, 360): +x 0, +z 90, -x 180, -z 270.
   static float GetAngleFromVectorFloat(const glm::vec3& dir);
-  bool IsOverOtherUIElement();  // a hit test of the whole interface: kept until the arrow or the UI moves
+  bool IsOverOtherUIElement();  // a hit test of the whole interface at the arrow
 
   void Update() override;
   void Reflect(FieldVisitor& v) override;
@@ -33,10 +33,4 @@ class WindowQuestPointer : public Component {
   void SetPointerShown(bool shown);
   bool PlacePointer(float margin);  // false when nothing can be measured (no camera or player)
   void FadeColor();
-  bool OverOtherUIElement();  // the last hit test, made anew only when its inputs changed
-
-  bool over = false;
-  bool overKnown = false;
-  glm::vec2 overPoint{0.0f};
-  unsigned overChanges = 0;
 };

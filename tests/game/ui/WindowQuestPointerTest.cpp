@@ -185,6 +185,36 @@ TEST_F(QuestPointer, TheArrowFadesOverOtherInterfaceAndBackWhenUncovered) {
   EXPECT_NEAR(image->color.a, afterOne * afterOne + (1.0f - afterOne * afterOne) * 2.0f * Time::deltaTime, 1e-4f);
 }
 
+// However the cover goes, the arrow sees it on the next frame, with nothing else moving.
+TEST_F(QuestPointer, TheArrowFadesBackHoweverTheCoverGoes) {
+  struct Uncover {
+    const char* how;
+    void (*apply)(Node& panel);
+  };
+  const Uncover ways[] = {
+      {"moved away", [](Node& panel) { panel.SetPosition(glm::vec3(900.0f, 900.0f, 0.0f)); }},
+      {"shrunk", [](Node& panel) { panel.GetComponent<UIRect>()->sizeDelta = glm::vec2(10.0f, 10.0f); }},
+      {"no longer a target", [](Node& panel) { panel.GetComponent<Image>()->raycastTarget = false; }},
+      {"switched off", [](Node& panel) { panel.SetActive(false); }},
+  };
+  OffScreenTargetAlongX();
+  rootNode->SetPosition(glm::vec3(20.0f - ArrowDistance(), 900.0f, 0.0f));
+  for (const Uncover& way : ways) {
+    Node* panel = canvas->CreateChild("Panel");
+    panel->AddComponent<UIRect>()->sizeDelta = glm::vec2(200.0f, 200.0f);
+    panel->AddComponent<Image>();
+    panel->SetPosition(glm::vec3(margin + 50.0f, 900.0f, 0.0f));  // the arrow, at (m, 900), is off its centre
+    engine.Frame(0.1f);
+    const float covered = image->color.a;
+    ASSERT_LT(covered, 1.0f) << way.how;
+    way.apply(*panel);
+    engine.Frame(0.1f);
+    EXPECT_GT(image->color.a, covered) << way.how;
+    image->color = pointer->onColor;
+    Destroy(panel);
+  }
+}
+
 TEST_F(QuestPointer, ThePausedGameKeepsTheArrowColour) {
   OffScreenTargetAlongX();
   rootNode->SetPosition(glm::vec3(20.0f - ArrowDistance(), 900.0f, 0.0f));
