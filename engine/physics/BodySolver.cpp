@@ -76,11 +76,11 @@ glm::vec3 BodySolver::Begin(BodyState& body, Rigidbody& rb) {
 
 // A collider re-parented since the last step may belong to another body now.
 void BodySolver::TakeOwnColliders(BodyState& body) {
-  const std::vector<int> colliders = body.colliders;
-  for (int slot : colliders) {
-    const ColliderProxy& proxy = world.proxies[size_t(slot)];
-    if (proxy.watch.Reparented(*proxy.node)) world.SetOwner(slot, world.FindOwner(*proxy.collider));
-  }
+  auto moved = [&](int slot) { return world.proxies[size_t(slot)].watch.Reparented(*world.proxies[size_t(slot)].node); };
+  if (std::none_of(body.colliders.begin(), body.colliders.end(), moved)) return;
+  const std::vector<int> colliders = body.colliders;  // SetOwner changes the list
+  for (int slot : colliders)
+    if (moved(slot)) world.SetOwner(slot, world.FindOwner(*world.proxies[size_t(slot)].collider));
 }
 
 void BodySolver::Integrate(BodyState& body, Rigidbody& rb) const {
@@ -129,16 +129,19 @@ void BodySolver::GatherCandidates(const BodyState& body, float reach) {
             [&](int a, int b) { return world.proxies[size_t(a)].serial < world.proxies[size_t(b)].serial; });
 }
 
+// The body's shape is placed again only after a push has moved it.
 bool BodySolver::ResolveAt(BodyState& body, Rigidbody& rb) {
   bool pushed = false;
-  for (int own : solids)
+  for (int own : solids) {
+    WorldShape mine = ShapeAt(world.proxies[size_t(own)], body.position);
     for (int other : candidates) {
-      const WorldShape mine = ShapeAt(world.proxies[size_t(own)], body.position);
       const auto contact = Narrowphase::Contact(mine, world.proxies[size_t(other)].shape, 0.0f);
       if (!contact || contact->depth <= 1e-6f) continue;
       Respond(body, rb, own, other, *contact);
+      mine.center = body.position + world.proxies[size_t(own)].offset;
       pushed = true;
     }
+  }
   return pushed;
 }
 
