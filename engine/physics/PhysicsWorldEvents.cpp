@@ -31,12 +31,12 @@ bool Listens(const Node* node) {
 template <class Call>
 void Notify(const Node* node, unsigned callback, Call&& call) {
   static std::vector<Handle> targets;
-  if (!Listens(node)) return;
+  if (!node) return;
   targets.clear();
   for (const auto& component : node->Components())
     if (component->IsActiveAndEnabled() && (component->ContactCallbackMask() & callback))
       targets.push_back(component->GetHandle());
-  if (targets.empty()) return;
+  if (targets.empty() || !Listens(node)) return;
   for (Handle handle : targets)
     if (Component* component = Resolve<Component>(handle); component && component->IsActiveAndEnabled()) call(*component);
 }
