@@ -82,69 +82,78 @@ struct AxisOverlap {
   float overlap = infinity;
 };
 
-// How far a box reaches along an axis, from the |dot| of each of its axes with it.
-float Reach(const glm::vec3& half, float d0, float d1, float d2) {
-  return half.x * std::abs(d0) + half.y * std::abs(d1) + half.z * std::abs(d2);
-}
+// Candidate separating axes side by side, one lane each, so the arithmetic runs in whole
+// vectors. Every lane does the same operations in the same order as one axis tested on its
+// own would, so the results are the same to the bit.
+template <int n>
+struct AxisLanes {
+  float x[n] = {}, y[n] = {}, z[n] = {};
+  float overlap[n], along[n];
 
-// One step of the separating-axis test: false when the axis shows a gap wider than the margin.
-bool Separates(float reachA, float reachB, float along, float margin, const glm::vec3& axis, AxisOverlap& best) {
-  const float overlap = reachA + reachB - std::abs(along);
-  if (overlap < -margin) return true;
-  if (overlap < best.overlap) best = {along < 0.0f ? -axis : axis, overlap};
-  return false;
-}
+  // How far the boxes overlap along each lane's axis, and the centres' offset along it.
+  void Project(const WorldShape& a, const WorldShape& b, const glm::vec3& offset) {
+    for (int k = 0; k < n; ++k) {
+      const auto dot = [&](const glm::vec3& v) { return v.x * x[k] + v.y * y[k] + v.z * z[k]; };
+      const auto reach = [&](const WorldShape& box) {
+        return box.halfExtents.x * std::abs(dot(box.axes[0])) + box.halfExtents.y * std::abs(dot(box.axes[1])) +
+               box.halfExtents.z * std::abs(dot(box.axes[2]));
+      };
+      const float ra = reach(a), rb = reach(b);
+      along[k] = dot(offset);
+      overlap[k] = ra + rb - std::abs(along[k]);
+    }
+  }
+  void Set(int k, const glm::vec3& axis) { x[k] = axis.x, y[k] = axis.y, z[k] = axis.z; }
+  // The lanes judged in order, as one test after another would judge them: true if any
+  // shows a gap wider than the margin, else the first shallowest one becomes `best`. Written
+  // without branches, since which way each comparison goes is anyone's guess.
+  bool Separate(int count, const bool* skip, float margin, AxisOverlap& best) const {
+    bool separated = false;
+    int pick = -1;
+    float lowest = best.overlap;
+    for (int k = 0; k < count; ++k) {
+      const bool used = !(skip && skip[k]);
+      separated |= used & (overlap[k] < -margin);
+      const bool lower = used & (overlap[k] < lowest);
+      lowest = lower ? overlap[k] : lowest;
+      pick = lower ? k : pick;
+    }
+    if (separated) return true;
+    if (pick < 0) return false;
+    const glm::vec3 axis(x[pick], y[pick], z[pick]);
+    best = {along[pick] < 0.0f ? -axis : axis, overlap[pick]};
+    return false;
+  }
+};
 
-// The six face axes. Every dot product between the two boxes' axes is taken once: a dot
-// product gives the same bits either way round, so this is the plain test, only cheaper.
+// The six face axes, a's and b's in turn.
 bool FaceAxesSeparate(const WorldShape& a, const WorldShape& b, const glm::vec3& offset, float margin,
                       AxisOverlap& face) {
-  float aa[3][3], bb[3][3], ab[3][3];  // ab[i][j]: a's axis i with b's axis j
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      aa[i][j] = glm::dot(a.axes[i], a.axes[j]);
-      bb[i][j] = glm::dot(b.axes[i], b.axes[j]);
-      ab[i][j] = glm::dot(a.axes[i], b.axes[j]);
-    }
-  const glm::vec3 &ha = a.halfExtents, &hb = b.halfExtents;
+  AxisLanes<8> lanes;  // two lanes spare
   for (int i = 0; i < 3; ++i) {
-    const float alongA = glm::dot(offset, a.axes[i]);
-    if (Separates(Reach(ha, aa[0][i], aa[1][i], aa[2][i]), Reach(hb, ab[i][0], ab[i][1], ab[i][2]), alongA, margin,
-                  a.axes[i], face))
-      return true;
-    const float alongB = glm::dot(offset, b.axes[i]);
-    if (Separates(Reach(ha, ab[0][i], ab[1][i], ab[2][i]), Reach(hb, bb[0][i], bb[1][i], bb[2][i]), alongB, margin,
-                  b.axes[i], face))
-      return true;
+    lanes.Set(2 * i, a.axes[i]);
+    lanes.Set(2 * i + 1, b.axes[i]);
   }
-  return false;
+  lanes.Project(a, b, offset);
+  return lanes.Separate(6, nullptr, margin, face);
 }
 
-// The nine axes across one edge of each box, worked out side by side (the loops vectorise)
-// and then judged in order, as one test after another would judge them.
+// The nine axes across one edge of each box. Nearly parallel edges give no axis: the face
+// axes already cover them.
 bool EdgeAxesSeparate(const WorldShape& a, const WorldShape& b, const glm::vec3& offset, float margin,
                       AxisOverlap& edge) {
-  constexpr int n = 12;  // nine axes and three empty lanes, so every loop runs in whole vectors
-  float x[n] = {}, y[n] = {}, z[n] = {}, length[n];
-  for (int k = 0; k < 9; ++k) {
-    const glm::vec3 axis = glm::cross(a.axes[k / 3], b.axes[k % 3]);
-    x[k] = axis.x, y[k] = axis.y, z[k] = axis.z;
+  AxisLanes<12> lanes;  // three lanes spare
+  float length[12];
+  for (int k = 0; k < 9; ++k) lanes.Set(k, glm::cross(a.axes[k / 3], b.axes[k % 3]));
+  for (int k = 0; k < 12; ++k) length[k] = std::sqrt(lanes.x[k] * lanes.x[k] + lanes.y[k] * lanes.y[k] + lanes.z[k] * lanes.z[k]);
+  bool parallel[12];
+  for (int k = 0; k < 12; ++k) {
+    parallel[k] = length[k] < 1e-4f;
+    const float divisor = parallel[k] ? 1.0f : length[k];  // no division by zero in a skipped lane
+    lanes.x[k] /= divisor, lanes.y[k] /= divisor, lanes.z[k] /= divisor;
   }
-  for (int k = 0; k < n; ++k) length[k] = std::sqrt(x[k] * x[k] + y[k] * y[k] + z[k] * z[k]);
-  float reachA[n], reachB[n], along[n];
-  for (int k = 0; k < n; ++k) {
-    const float divisor = length[k] < 1e-4f ? 1.0f : length[k];  // skipped below; no division by zero
-    x[k] /= divisor, y[k] /= divisor, z[k] /= divisor;
-    const auto dot = [&](const glm::vec3& v) { return v.x * x[k] + v.y * y[k] + v.z * z[k]; };
-    reachA[k] = Reach(a.halfExtents, dot(a.axes[0]), dot(a.axes[1]), dot(a.axes[2]));
-    reachB[k] = Reach(b.halfExtents, dot(b.axes[0]), dot(b.axes[1]), dot(b.axes[2]));
-    along[k] = dot(offset);
-  }
-  for (int k = 0; k < 9; ++k) {
-    if (length[k] < 1e-4f) continue;  // parallel edges: the face axes already cover them
-    if (Separates(reachA[k], reachB[k], along[k], margin, {x[k], y[k], z[k]}, edge)) return true;
-  }
-  return false;
+  lanes.Project(a, b, offset);
+  return lanes.Separate(9, parallel, margin, edge);
 }
 
 std::optional<ShapeContact> BoxBox(const WorldShape& a, const WorldShape& b, float margin) {
@@ -159,6 +168,18 @@ std::optional<ShapeContact> BoxBox(const WorldShape& a, const WorldShape& b, flo
   contact.point = Volume(a) <= Volume(b) ? FurthestPoint(a, -best.axis) + best.axis * (best.overlap * 0.5f)
                                          : FurthestPoint(b, best.axis) - best.axis * (best.overlap * 0.5f);
   return contact;
+}
+
+// True when `point`, the centre of `other`, lies inside `box` with room to spare on every side.
+// Then every separating axis shows the two overlapping by at least that room, far more than
+// rounding can take away, so the full test would find them overlapping too.
+bool CentreDeepInside(const WorldShape& box, const glm::vec3& point, const WorldShape& other) {
+  const glm::vec3 offset = point - box.center;
+  const glm::vec3 sizes = box.halfExtents + other.halfExtents;
+  const float room = 1e-3f + 1e-5f * (std::abs(offset.x) + std::abs(offset.y) + std::abs(offset.z) + sizes.x + sizes.y + sizes.z);
+  for (int i = 0; i < 3; ++i)
+    if (!(std::abs(glm::dot(offset, box.axes[i])) < box.halfExtents[i] - room)) return false;
+  return true;
 }
 
 std::optional<ShapeRayHit> RaySphere(const WorldShape& sphere, const glm::vec3& origin, const glm::vec3& direction,
@@ -210,6 +231,9 @@ std::optional<ShapeContact> Contact(const WorldShape& a, const WorldShape& b, fl
 }
 
 bool Overlap(const WorldShape& a, const WorldShape& b) {
+  if (a.kind == WorldShape::Kind::box && b.kind == WorldShape::Kind::box &&
+      (CentreDeepInside(a, b.center, b) || CentreDeepInside(b, a.center, a)))
+    return true;
   const auto contact = Contact(a, b, 0.0f);
   return contact && contact->depth > 0.0f;
 }
