@@ -65,6 +65,16 @@ INSTANTIATE_TEST_SUITE_P(
         ContactCase{"SpheresApart", Ball({0, 0, 0}, 1), Ball({0, 0, 2.5f}, 1), false, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A box that holds the other's centre settles the overlap at once; a centre that is only inside
+// the turned box's bounds must still go to the full test.
+TEST(Narrowphase, OverlapOfBoxesAroundAnotherCentre) {
+  const WorldShape turnedSlab = Box({0, 0, 0}, {4, 0.5f, 0.2f}, {0, 45, 0});
+  EXPECT_TRUE(Narrowphase::Overlap(Box({50, 0, 50}, {100, 3, 100}), Box({10, 1, 20}, {0.35f, 0.16f, 0.16f}, {30, 10, 0})));
+  EXPECT_TRUE(Narrowphase::Overlap(Box({2, 0, -2}, {0.05f, 0.05f, 0.05f}), turnedSlab));
+  EXPECT_FALSE(Narrowphase::Overlap(Box({1, 0, 1}, {0.05f, 0.05f, 0.05f}), turnedSlab)) << "inside its bounds only";
+  EXPECT_FALSE(Narrowphase::Overlap(turnedSlab, Box({1, 0, 1}, {0.05f, 0.05f, 0.05f})));
+}
+
 TEST(Narrowphase, MarginReportsAGapAsNegativeDepth) {
   const auto near = Narrowphase::Contact(Box({0, 0.505f, 0}, {0.5f, 0.5f, 0.5f}), Box({0, -0.5f, 0}, {5, 0.5f, 5}), 0.01f);
   ASSERT_TRUE(near.has_value());
