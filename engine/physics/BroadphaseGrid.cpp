@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
 
 namespace {
 constexpr int64_t wideCellCount = 64;  // past this many cells an entry is checked by every query
@@ -15,7 +14,7 @@ void ForEachCell(const glm::ivec2& lo, const glm::ivec2& hi, Visit&& visit) {
 }
 }  // namespace
 
-BroadphaseGrid::BroadphaseGrid(float size) : cellSize(size) {}
+BroadphaseGrid::BroadphaseGrid(float size) : inverseCellSize(1.0f / size) {}
 
 int64_t BroadphaseGrid::CellRange::Count() const {
   const glm::i64vec2 span = glm::i64vec2(hi - lo) + int64_t{1};
@@ -23,11 +22,14 @@ int64_t BroadphaseGrid::CellRange::Count() const {
 }
 
 BroadphaseGrid::CellRange BroadphaseGrid::CellsOf(const Aabb& bounds) const {
+  // Rounds down by hand: without SSE4.1 std::floor is a library call, and this runs for
+  // every query and every move.
   auto cell = [this](float v) {
-    const float c = std::floor(v / cellSize);
+    const float c = v * inverseCellSize;
     if (!(c >= float(-coordinateLimit))) return -coordinateLimit;  // also a position that is not a number
     if (!(c <= float(coordinateLimit))) return coordinateLimit;
-    return static_cast<int>(c);
+    const int truncated = static_cast<int>(c);
+    return float(truncated) > c ? truncated - 1 : truncated;
   };
   return {{cell(bounds.min.x), cell(bounds.min.z)}, {cell(bounds.max.x), cell(bounds.max.z)}};
 }

@@ -45,7 +45,7 @@ class BroadphaseGrid {
   void QueryAll(const Aabb& bounds, std::vector<int>& found) const;
   bool Visit(int entry, const Aabb& bounds) const;
 
-  float cellSize;
+  float inverseCellSize;
   std::vector<Entry> entries;  // by entry index
   KeyIndex cells;                        // cell key -> its list in `lists`
   std::vector<std::vector<int>> lists;   // entries by cell; empty ones wait in `freeLists`
