@@ -170,13 +170,19 @@ std::optional<ShapeContact> BoxBox(const WorldShape& a, const WorldShape& b, flo
   return contact;
 }
 
-// True when `point`, the centre of `other`, lies inside `box` with room to spare on every side.
-// Then every separating axis shows the two overlapping by at least that room, far more than
-// rounding can take away, so the full test would find them overlapping too.
-bool CentreDeepInside(const WorldShape& box, const glm::vec3& point, const WorldShape& other) {
-  const glm::vec3 offset = point - box.center;
+// True when the point of `other` nearest to the centre of `box` lies inside `box` with room to
+// spare on every side, and `other` is no thinner than that room. Then along every axis the two
+// overlap by at least the room (the point's projection lies that far inside the box's, and
+// `other` reaches at least that far from it one way), far beyond what rounding can take away,
+// so the full test would find them overlapping too.
+bool ReachesDeepInside(const WorldShape& box, const WorldShape& other) {
+  const glm::vec3 toBox = box.center - other.center;
   const glm::vec3 sizes = box.halfExtents + other.halfExtents;
-  const float room = 1e-3f + 1e-5f * (std::abs(offset.x) + std::abs(offset.y) + std::abs(offset.z) + sizes.x + sizes.y + sizes.z);
+  const float room = 1e-3f + 1e-5f * (std::abs(toBox.x) + std::abs(toBox.y) + std::abs(toBox.z) + sizes.x + sizes.y + sizes.z);
+  const glm::vec3& half = other.halfExtents;
+  if (!(std::min({half.x, half.y, half.z}) >= room)) return false;
+  const glm::vec3 local = glm::clamp(glm::transpose(other.axes) * toBox, -half, half);
+  const glm::vec3 offset = other.center + other.axes * local - box.center;
   for (int i = 0; i < 3; ++i)
     if (!(std::abs(glm::dot(offset, box.axes[i])) < box.halfExtents[i] - room)) return false;
   return true;
@@ -232,7 +238,7 @@ std::optional<ShapeContact> Contact(const WorldShape& a, const WorldShape& b, fl
 
 bool Overlap(const WorldShape& a, const WorldShape& b) {
   if (a.kind == WorldShape::Kind::box && b.kind == WorldShape::Kind::box &&
-      (CentreDeepInside(a, b.center, b) || CentreDeepInside(b, a.center, a)))
+      (ReachesDeepInside(a, b) || ReachesDeepInside(b, a)))
     return true;
   const auto contact = Contact(a, b, 0.0f);
   return contact && contact->depth > 0.0f;

@@ -65,14 +65,17 @@ INSTANTIATE_TEST_SUITE_P(
         ContactCase{"SpheresApart", Ball({0, 0, 0}, 1), Ball({0, 0, 2.5f}, 1), false, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A box that holds the other's centre settles the overlap at once; a centre that is only inside
-// the turned box's bounds must still go to the full test.
+// A box that some part of the other reaches deep into settles the overlap at once; a point that
+// is only inside the turned box's bounds must still go to the full test.
 TEST(Narrowphase, OverlapOfBoxesAroundAnotherCentre) {
   const WorldShape turnedSlab = Box({0, 0, 0}, {4, 0.5f, 0.2f}, {0, 45, 0});
   EXPECT_TRUE(Narrowphase::Overlap(Box({50, 0, 50}, {100, 3, 100}), Box({10, 1, 20}, {0.35f, 0.16f, 0.16f}, {30, 10, 0})));
   EXPECT_TRUE(Narrowphase::Overlap(Box({2, 0, -2}, {0.05f, 0.05f, 0.05f}), turnedSlab));
   EXPECT_FALSE(Narrowphase::Overlap(Box({1, 0, 1}, {0.05f, 0.05f, 0.05f}), turnedSlab)) << "inside its bounds only";
   EXPECT_FALSE(Narrowphase::Overlap(turnedSlab, Box({1, 0, 1}, {0.05f, 0.05f, 0.05f})));
+  const WorldShape mound = Box({0, 0.04f, 0}, {1.1f, 0.04f, 1.1f});
+  EXPECT_TRUE(Narrowphase::Overlap(Box({0.5f, 1.2f, 0}, {0.8f, 1.2f, 1.1f}, {0, 30, 0}), mound));
+  EXPECT_FALSE(Narrowphase::Overlap(Box({0.5f, 1.28f, 0}, {0.8f, 1.2f, 1.1f}, {0, 30, 0}), mound)) << "resting on it";
 }
 
 TEST(Narrowphase, MarginReportsAGapAsNegativeDepth) {
