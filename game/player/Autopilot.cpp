@@ -116,19 +116,23 @@ void Autopilot::Update() {
     Release();
     return;
   }
-  WatchProgress(player->node->Position());
-  Steer(player->node->Position());
+  const glm::vec3 from = player->node->Position();
+  const glm::vec3 to = Waypoint(*sight, from, Destination());
+  WatchProgress(from, to);
+  Steer(from, to);
 }
 
 // A walk that gets no nearer for a while has run into something: it sidesteps for a moment,
 // to one side or the other, as a person walks round a corner.
-void Autopilot::WatchProgress(const glm::vec3& from) {
+void Autopilot::WatchProgress(const glm::vec3& from, const glm::vec3& to) {
   detourTimer -= Time::deltaTime;
   progressTimer += Time::deltaTime;
   if (progressTimer < progressSeconds) return;
-  const float distance = GroundDistance(from, Destination());
-  const bool stuck = target == progressTarget && distance > bestDistance - minProgress;
+  const float distance = GroundDistance(from, to);
+  const bool sameLeg = GroundDistance(to, progressWaypoint) < minProgress;
+  const bool stuck = target == progressTarget && sameLeg && distance > bestDistance - minProgress;
   progressTarget = target;
+  progressWaypoint = to;
   bestDistance = distance;
   progressTimer = 0.0f;
   if (!stuck || detourTimer > 0.0f) return;
@@ -155,11 +159,12 @@ void Autopilot::Think(PlayerMovement& player) {
   if (KeepCollecting() || KeepSelling(player, carried)) return;
   if (ChooseWorld(from)) return;
   if (shopRest <= 0.0f && ChooseShopping(from)) return;
+  // A full producer it fetches at once, however far (a worker house across a bridge too).
   // On the way to sell it calls at the producers worth the walk, as long as the load stays
-  // modest: producers refill while it goes round them. A full one it fetches at once.
+  // modest: producers refill while it goes round them.
+  if (ChooseProducer(from, 1.0f)) return;
   const bool room = carried < loadLimit * carryGoal;
   if (selling && ((room && ChooseProducer(from, collectShare)) || ChooseSeller(from))) return;
-  if (ChooseProducer(from, 1.0f)) return;
   // Finish the plants in reach before fetching what fell out of reach.
   if (player.corns.empty() && ChoosePickup(from)) return;
   if (ChoosePlant(from)) return;
@@ -310,8 +315,7 @@ bool Autopilot::Arrived(PlayerMovement& player) const {
 
 // The finger goes down in one frame and is dragged from the next one on, as a person's
 // would: a press seen together with its drag would start at the dragged point.
-void Autopilot::Steer(const glm::vec3& from) {
-  const glm::vec3 to = Destination();
+void Autopilot::Steer(const glm::vec3& from, const glm::vec3& to) {
   glm::vec2 direction(to.x - from.x, to.z - from.z);
   if (glm::length(direction) < 1e-3f) return;
   direction = glm::normalize(direction);

@@ -23,6 +23,8 @@ class PlayerMovement;
 // - collects from worker houses and idle storages once they are `collectShare` full,
 // - harvests the nearest plant (picking up what falls) until it carries `carryGoal`
 //   pieces, then sells them at the nearest storage or parked cart.
+// Where the walk areas leave no straight way to a goal it walks over their overlaps (a
+// bridge's deck) as a person walks to the bridge first.
 // On the rank-up panel it takes the tripled reward when a video is ready (waiting a little
 // for one), and it accepts every power-up offer. Idle unless `requested` (the --autopilot
 // flag) or `alwaysOn` is set. What it looks for comes from FarmIndex.
@@ -58,6 +60,11 @@ class Autopilot : public Component {
   };
   std::optional<UpgradeChoice> BestUpgrade(const FarmIndex& sight, const Node* at = nullptr) const;  // `at`: only there
 
+  // Where it walks next on its way from `from` to `to`: `to` itself when the straight way
+  // stays on the walk areas, else the middle of the overlap it steps over first on the way
+  // over the fewest areas. AutopilotRoute.cpp
+  static glm::vec3 Waypoint(const FarmIndex& sight, const glm::vec3& from, const glm::vec3& to);
+
  private:
   // Walking: Autopilot.cpp
   void Think(PlayerMovement& player);
@@ -72,9 +79,9 @@ class Autopilot : public Component {
   glm::vec3 Destination() const;
   bool Arrived(PlayerMovement& player) const;
   void Go(Goal next, Node* to);
-  void WatchProgress(const glm::vec3& from);
+  void WatchProgress(const glm::vec3& from, const glm::vec3& to);
   void WatchShopVisit();
-  void Steer(const glm::vec3& from);
+  void Steer(const glm::vec3& from, const glm::vec3& to);
   glm::vec2 FreePressPoint() const;
   void Release();
   // Buying and the panels: AutopilotShopping.cpp
@@ -100,6 +107,7 @@ class Autopilot : public Component {
   float tapCooldown = 0.0f;
   float rankUpShown = 0.0f;  // seconds the rank-up panel has been open
   Ref<Node> progressTarget;  // what the last progress check walked toward
+  glm::vec3 progressWaypoint{0.0f};  // and the waypoint on its way
   float bestDistance = 0.0f;
   float progressTimer = 0.0f;
   float detourTimer = 0.0f;  // seconds of sidestep left

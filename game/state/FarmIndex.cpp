@@ -12,6 +12,7 @@
 #include "game/harvest/CornScript.h"
 #include "game/harvest/IdleCornStorage.h"
 #include "game/harvest/StorageScript.h"
+#include "game/player/WalkArea.h"
 #include "game/ui/UpgradeHouse.h"
 #include "game/ui/UpgradeTrigger.h"
 

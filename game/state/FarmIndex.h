@@ -18,6 +18,7 @@ class Trigger_Open;
 class Trigger_Open_Corn;
 class UpgradeHouse;
 class UpgradeTrigger;
+class WalkArea;
 
 // What the farm holds that the autopilot, the quest guide and the tools look for, kept as the
 // components switch on and off, so a search costs what there is to choose from instead of a
@@ -75,6 +76,6 @@ class FarmIndex : public EngineSystem {
   };
   mutable std::tuple<List<CornScript>, List<Collectibles>, List<StorageScript>, List<Trigger_Open>, List<Trigger_Open_Corn>,
              List<AIBuilding>, List<IdleCornStorage>, List<CartScript>, List<UpgradeHouse>, List<UpgradeTrigger>,
-             List<MasterHouse>, List<LevelController>, List<BuyableObject>>
+             List<MasterHouse>, List<LevelController>, List<BuyableObject>, List<WalkArea>>
       lists;
 };

@@ -11,6 +11,7 @@
 #include "game/player/Autopilot.h"
 #include "game/state/FarmIndex.h"
 #include "game/player/PlayerMovement.h"
+#include "game/player/WalkArea.h"
 #include "game/state/GameMaster.h"
 #include "game/ui/UpgradeCatalogue.h"
 #include "game/ui/UpgradeTrigger.h"
@@ -43,6 +44,44 @@ TEST(Autopilot, DragsTowardTheNearestPlantAndLetsGoInReach) {
   world.Frame();
   world.Frame();
   EXPECT_FALSE(Input::GetPointer()) << "it stands still while the punches land";
+}
+
+// Two fields joined by a narrow deck on their south side, as a bridge joins two worlds.
+struct DeckWorld {
+  HarvestWorld world;
+  DeckWorld() {
+    Area({0, 0, 0}, {20, 20});
+    Area({15, 0, -8}, {12, 2});  // the deck, overlapping both fields over x 9..10 and 20..21
+    Area({30, 0, 0}, {20, 20});
+  }
+  void Area(const glm::vec3& centre, const glm::vec2& size) {
+    Node* n = world.engine.CreateNode("Walk");
+    n->SetPosition(centre);
+    n->AddComponent<WalkArea>()->size = size;
+  }
+  glm::vec3 Next(const glm::vec3& from, const glm::vec3& to) const {
+    return Autopilot::Waypoint(*FarmIndex::Current(), from, to);
+  }
+};
+
+TEST(AutopilotRoute, GoesStraightWhereItCanAndOverTheDeckWhereItMust) {
+  DeckWorld deck;
+  struct Case {
+    glm::vec3 from, to, next;
+  };
+  const Case cases[] = {
+      {{0, 0, 8}, {-5, 0, -8}, {-5, 0, -8}},   // on one field: straight
+      {{0, 0, 8}, {30, 0, 8}, {9.5, 0, -8}},   // to the other field: first onto the deck
+      {{9.5, 0, -8}, {30, 0, 8}, {20.5, 0, -8}},  // on the deck: on to the far end
+      {{20.5, 0, -8}, {30, 0, 8}, {30, 0, 8}},  // off the deck: straight
+      {{15, 0, -8}, {0, 0, 8}, {9.5, 0, -8}},  // and back the same way
+      {{0, 0, 8}, {60, 0, 0}, {60, 0, 0}},     // off every area: straight, sliding along the edge
+  };
+  for (const Case& c : cases) {
+    const glm::vec3 next = deck.Next(c.from, c.to);
+    EXPECT_NEAR(next.x, c.next.x, 1e-4f) << c.from.x << "," << c.from.z << " to " << c.to.x << "," << c.to.z;
+    EXPECT_NEAR(next.z, c.next.z, 1e-4f) << c.from.x << "," << c.from.z << " to " << c.to.x << "," << c.to.z;
+  }
 }
 
 TEST(Autopilot, DoesNothingUnlessAskedFor) {

@@ -1,0 +1,88 @@
+// The autopilot's way over the walk areas: straight where it can, else from overlap to
+// overlap (a bridge's deck joins two areas) along the fewest areas.
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "game/player/Autopilot.h"
+#include "game/player/WalkArea.h"
+#include "game/state/FarmIndex.h"
+
+namespace {
+
+constexpr float sampleStep = 0.5f;  // how finely a straight way is checked
+
+struct Rect {
+  glm::vec2 min, max;
+  bool Contains(const glm::vec2& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  bool Valid() const { return min.x <= max.x && min.y <= max.y; }
+};
+
+Rect Bounds(const WalkArea& area) {
+  const glm::vec3 centre = area.node->Position();
+  const glm::vec2 half = 0.5f * area.size;
+  return {glm::vec2(centre.x, centre.z) - half, glm::vec2(centre.x, centre.z) + half};
+}
+
+Rect Overlap(const Rect& a, const Rect& b) { return {glm::max(a.min, b.min), glm::min(a.max, b.max)}; }
+
+bool OnAny(const std::vector<Rect>& rects, const glm::vec2& p) {
+  for (const Rect& r : rects)
+    if (r.Contains(p)) return true;
+  return false;
+}
+
+bool Straight(const std::vector<Rect>& rects, const glm::vec2& from, const glm::vec2& to) {
+  const float length = glm::length(to - from);
+  const int steps = static_cast<int>(length / sampleStep) + 1;
+  for (int i = 0; i <= steps; ++i)
+    if (!OnAny(rects, from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)))) return false;
+  return true;
+}
+
+// The area to step onto first on the fewest areas' way from `from` to `to`, and the area it
+// is stepped onto from; nothing when `from` is on the goal's area or no way leads there.
+std::optional<std::pair<size_t, size_t>> FirstStep(const std::vector<Rect>& rects, const glm::vec2& from,
+                                                   const glm::vec2& to) {
+  constexpr size_t unseen = SIZE_MAX, start = SIZE_MAX - 1;
+  std::vector<size_t> previous(rects.size(), unseen);
+  std::deque<size_t> open;
+  for (size_t i = 0; i < rects.size(); ++i)
+    if (rects[i].Contains(from)) {
+      previous[i] = start;
+      open.push_back(i);
+    }
+  while (!open.empty()) {
+    const size_t at = open.front();
+    open.pop_front();
+    if (rects[at].Contains(to)) {
+      if (previous[at] == start) return std::nullopt;
+      size_t step = at;
+      while (previous[previous[step]] != start) step = previous[step];
+      return std::pair{previous[step], step};
+    }
+    for (size_t next = 0; next < rects.size(); ++next)
+      if (previous[next] == unseen && Overlap(rects[at], rects[next]).Valid()) {
+        previous[next] = at;
+        open.push_back(next);
+      }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+glm::vec3 Autopilot::Waypoint(const FarmIndex& seen, const glm::vec3& from, const glm::vec3& to) {
+  std::vector<Rect> rects;
+  for (const WalkArea* area : seen.All<WalkArea>()) rects.push_back(Bounds(*area));
+  const glm::vec2 a(from.x, from.z), b(to.x, to.z);
+  if (rects.empty() || Straight(rects, a, b)) return to;
+  const auto step = FirstStep(rects, a, b);
+  if (!step) return to;  // walking straight slides along the edge, as a person would
+  const Rect joint = Overlap(rects[step->first], rects[step->second]);
+  const glm::vec2 middle = 0.5f * (joint.min + joint.max);
+  return glm::vec3(middle.x, from.y, middle.y);
+}
