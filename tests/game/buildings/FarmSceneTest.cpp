@@ -135,6 +135,29 @@ TEST_F(FarmScene, HarvestingTheWindmillFieldPaysTheWindmillDown) {
   EXPECT_EQ(GameMaster::buildings[windmill->buildingName], 0);
 }
 
+// Before the bridge the farm's east yard has two places more, each behind the lock of its
+// rank and paid with corn: a second idle storage and a scarecrow.
+TEST_F(FarmScene, TheEastYardsPlacesWaitForTheirRanksAndTakeCorn) {
+  ASSERT_EQ(error, std::nullopt);
+  GameMaster::tutorial = true;
+  Run(0.1f);
+  for (const char* path : {"EastYard/IdleStorage", "EastYard/Scarecrow"}) {
+    auto* building = FindNode(path)->GetComponent<Buyable_Building>();
+    ASSERT_NE(building, nullptr) << path;
+    ASSERT_TRUE(building->rankObj) << path;
+    EXPECT_TRUE(building->rankObj->IsActiveInHierarchy()) << path << " is locked in a new game";
+    EXPECT_FALSE(FindNode(std::string(path) + "/Site/Sale/Spot")->IsActiveInHierarchy()) << path;
+    GameMaster::rank = building->rankToOpen;
+    building->CheckRank();
+    EXPECT_FALSE(building->rankObj->IsActiveInHierarchy()) << path;
+    ASSERT_NE(FindNode(std::string(path) + "/Site/Sale/Spot")->GetComponent<Trigger_Open_Corn>(), nullptr) << path;
+    Buy(path);
+  }
+  auto* storage = FindNode("EastYard/IdleStorage/Built/Storage")->GetComponent<IdleCornStorage>();
+  EXPECT_TRUE(storage->IsActiveAndEnabled());
+  EXPECT_EQ(storage->cornNumber, 2);
+}
+
 }  // namespace
 
 namespace {

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "game/buildings/Buyable_Building.h"
+#include "game/buildings/Buyable_Ground.h"
+#include "game/buildings/Trigger_Open.h"
+#include "game/buildings/Trigger_Open_Corn.h"
+#include "game/harvest/Collectibles.h"
+#include "game/harvest/CornHolderScript.h"
+#include "game/harvest/CornScript.h"
+#include "game/harvest/IdleCornStorage.h"
+#include "game/player/Autopilot.h"
+#include "game/player/PlayerMovement.h"
+#include "game/state/FarmIndex.h"
+#include "game/state/GameController.h"
+#include "game/state/GameMaster.h"
+#include "tests/support/GameSceneFixture.h"
+
+namespace {
+
+constexpr const char* isle = "Causeway/Built/Isle";
+constexpr const char* fields = "Causeway/Built/Isle/Gate/Built/Fields";
+
+// The game scene in the island's world, where the causeway to the east isle starts.
+class IsleScene : public GameSceneFixture {
+ protected:
+  IsleScene() : GameSceneFixture("isle-scene") {}
+  void SetUp() override {
+    ASSERT_EQ(error, std::nullopt);
+    GameMaster::tutorial = true;
+    Run(0.1f);
+    GameMaster::world = 1;
+    GameController::_instance->SetWorld(1);
+    Run(0.1f);
+  }
+  void Run(float seconds) {
+    for (float t = 0.0f; t < seconds - 1e-4f; t += 1.0f / 60.0f) engine.Frame(1.0f / 60.0f);
+  }
+  Node* Player() const { return GameController::_instance->mainPlayer.Get(); }
+  BuyableObject* Buyable(const std::string& path) {
+    Node* n = engine.SceneRoot().Find(path);
+    return n ? n->GetComponent<BuyableObject>() : nullptr;
+  }
+  static Node* SpotOf(const BuyableObject& object) {
+    for (const char* path : {"ForSale/Spot", "Site/Sale/Spot"})
+      if (Node* spot = object.node->Find(path)) return spot;
+    return nullptr;
+  }
+  // Stands on the object's spot with what it asks for (money, or corn carried) until it opens.
+  void Buy(const std::string& path) {
+    BuyableObject* object = Buyable(path);
+    ASSERT_NE(object, nullptr) << path;
+    Node* spot = SpotOf(*object);
+    ASSERT_NE(spot, nullptr) << path;
+    ASSERT_TRUE(spot->IsActiveInHierarchy()) << path << " takes payment";
+    if (spot->GetComponent<Trigger_Open_Corn>()) Carry(object->coinToOpen);
+    else GameMaster::money += object->coinToOpen;
+    Player()->SetPosition(spot->Position());
+    for (int i = 0; i < 60 * 30 && object->coinToOpen > 0; ++i) engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(object->coinToOpen, 0) << path << " opened";
+    Run(0.1f);
+  }
+  void Carry(int count) {
+    auto* player = Player()->GetComponent<PlayerMovement>();
+    for (int i = 0; i < count; ++i) player->CollectCorn(GameController::_instance->CreateCorn(0)->GetComponent<Collectibles>(), true);
+  }
+  void ReachRank(int rank) {
+    GameMaster::rank = rank;
+    for (const Ref<Component>& c : std::vector<Ref<Component>>(GameController::_instance->rankBuildings))
+      if (auto* building = c ? ComponentAs<Buyable_Building>(c.Get()) : nullptr) building->CheckRank();
+  }
+};
+
+TEST_F(IsleScene, TheCausewayOpensTheIsleAndTheAutopilotWalksOverIt) {
+  Node* content = engine.SceneRoot().Find(isle);
+  ASSERT_NE(content, nullptr);
+  EXPECT_FALSE(content->IsActiveInHierarchy()) << "the isle's places come with the causeway";
+  const glm::vec3 onIsland(110.0f, 0.0f, 20.0f), storage = engine.SceneRoot().Find(std::string(isle) + "/Storage")->Position();
+
+  Buy("Causeway");
+  EXPECT_TRUE(content->IsActiveInHierarchy());
+  const glm::vec3 next = Autopilot::Waypoint(*FarmIndex::Current(), onIsland, storage);
+  EXPECT_NEAR(next.z, 0.0f, 0.01f) << "to the isle by the causeway's deck";
+  EXPECT_LT(next.x, 132.0f) << "its island end first";
+  EXPECT_GT(next.x, 128.0f);
+}
+
+// Each place waits behind its lock until its rank, then takes the corn it asks for.
+TEST_F(IsleScene, RankLockedPlacesOpenForCornOnceTheRankIsReached) {
+  Buy("Causeway");
+  struct Place {
+    std::string path;
+    std::string opens;  // a node of what it gives
+  };
+  const Place places[] = {{"Shop", "Built/EntranceWest"}, {"WorkerHouse", "Built/Yard"},
+                          {"IdleStorage", "Built/Storage"}, {"Windmill", "Built/Mill"}, {"Gate", "Built/Fields/Lands"}};
+  int lastRank = 0;
+  for (const Place& p : places) {
+    auto* building = static_cast<Buyable_Building*>(Buyable(std::string(isle) + "/" + p.path));
+    ASSERT_NE(building, nullptr) << p.path;
+    ASSERT_TRUE(building->rankObj) << p.path;
+    EXPECT_GT(building->rankToOpen, lastRank) << p.path << " comes a rank after the one before";
+    lastRank = building->rankToOpen;
+    ReachRank(building->rankToOpen - 1);
+    EXPECT_TRUE(building->rankObj->IsActiveInHierarchy()) << p.path;
+    EXPECT_FALSE(SpotOf(*building)->IsActiveInHierarchy()) << p.path;
+    ReachRank(building->rankToOpen);
+    EXPECT_FALSE(building->rankObj->IsActiveInHierarchy()) << p.path;
+    ASSERT_NE(SpotOf(*building)->GetComponent<Trigger_Open_Corn>(), nullptr) << p.path << " is paid with corn";
+    Buy(building->node->Path());
+    EXPECT_TRUE(building->node->Find(p.opens)->IsActiveInHierarchy()) << p.path;
+  }
+}
+
+TEST_F(IsleScene, HarvestingTheIslesFieldPaysTheStatueDown) {
+  Buy("Causeway");
+  auto* statue = static_cast<Buyable_Building*>(Buyable(std::string(isle) + "/Statue"));
+  ASSERT_NE(statue, nullptr);
+  const int full = statue->coinToOpen;
+  auto* plot = engine.SceneRoot().Find(std::string(isle) + "/Field6/Plot0")->GetComponent<CornHolderScript>();
+  ASSERT_TRUE(plot->currentCorn);
+  EXPECT_EQ(plot->currentCorn->building.Get(), statue);
+  EXPECT_EQ(plot->currentCorn->cornMatNum, 4) << "the dearest corn grows on the isle";
+  while (plot->currentCorn && !plot->currentCorn->complete) plot->currentCorn->GetHit(100, false);
+  EXPECT_EQ(statue->coinToOpen, full - 100);
+}
+
+// Past the gate the fields are the dearest corn at rising prices, and the late landmarks wait
+// for their ranks.
+TEST_F(IsleScene, TheEastFieldsRiseInPriceAndEveryPlaceHasItsOwnSaveKey) {
+  Buy("Causeway");
+  ReachRank(40);
+  Buy(std::string(isle) + "/Gate");
+  std::vector<int> moneyPrices;
+  for (Buyable_Ground* land : engine.SceneRoot().Find(std::string(fields) + "/Lands")->GetComponentsInChildren<Buyable_Ground>()) {
+    EXPECT_EQ(land->cornNumber, 4) << land->node->Path();
+    if (SpotOf(*land)->GetComponent<Trigger_Open>()) moneyPrices.push_back(land->coinToOpen);
+  }
+  ASSERT_GE(moneyPrices.size(), 5u);
+  EXPECT_TRUE(std::is_sorted(moneyPrices.begin(), moneyPrices.end()));
+  EXPECT_LT(moneyPrices.front(), moneyPrices.back());
+
+  std::set<std::string> keys;
+  for (BuyableObject* object : engine.SceneRoot().GetComponentsInChildren<BuyableObject>(true)) {
+    // Free objects are never keyed; objects not yet created hold their base name.
+    if (object->startCoinToOpen <= 0 || object->buildingName.find('_') == std::string::npos) continue;
+    EXPECT_TRUE(keys.insert(object->buildingName).second) << "two places share " << object->buildingName;
+  }
+  for (const char* path : {"Lighthouse", "Pier", "IdleStorage"}) {
+    auto* building = static_cast<Buyable_Building*>(Buyable(std::string(fields) + "/" + path));
+    ASSERT_NE(building, nullptr) << path;
+    EXPECT_GT(building->rankToOpen, 26) << path;
+    Buy(building->node->Path());
+  }
+  auto* storage = engine.SceneRoot().Find(std::string(fields) + "/IdleStorage/Built/Storage")->GetComponent<IdleCornStorage>();
+  EXPECT_EQ(storage->cornNumber, 4);
+}
+
+}  // namespace
