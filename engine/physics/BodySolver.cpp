@@ -76,7 +76,10 @@ glm::vec3 BodySolver::Begin(BodyState& body, Rigidbody& rb) {
 
 // A collider re-parented since the last step may belong to another body now.
 void BodySolver::TakeOwnColliders(BodyState& body) {
-  auto moved = [&](int slot) { return world.proxies[size_t(slot)].watch.Reparented(*world.proxies[size_t(slot)].node); };
+  auto moved = [&](int slot) {
+    const ColliderProxy& proxy = world.proxies[size_t(slot)];
+    return proxy.watch.Reparented(*proxy.node);
+  };
   if (std::none_of(body.colliders.begin(), body.colliders.end(), moved)) return;
   const std::vector<int> colliders = body.colliders;  // SetOwner changes the list
   for (int slot : colliders)

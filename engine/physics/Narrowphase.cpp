@@ -143,12 +143,14 @@ bool FaceAxesSeparate(const WorldShape& a, const WorldShape& b, const glm::vec3&
 bool EdgeAxesSeparate(const WorldShape& a, const WorldShape& b, const glm::vec3& offset, float margin,
                       AxisOverlap& edge) {
   AxisLanes<12> lanes;  // three lanes spare
-  float length[12];
   for (int k = 0; k < 9; ++k) lanes.Set(k, glm::cross(a.axes[k / 3], b.axes[k % 3]));
-  for (int k = 0; k < 12; ++k) length[k] = std::sqrt(lanes.x[k] * lanes.x[k] + lanes.y[k] * lanes.y[k] + lanes.z[k] * lanes.z[k]);
+  float length[12];
   bool parallel[12];
   for (int k = 0; k < 12; ++k) {
+    length[k] = std::sqrt(lanes.x[k] * lanes.x[k] + lanes.y[k] * lanes.y[k] + lanes.z[k] * lanes.z[k]);
     parallel[k] = length[k] < 1e-4f;
+  }
+  for (int k = 0; k < 12; ++k) {
     const float divisor = parallel[k] ? 1.0f : length[k];  // no division by zero in a skipped lane
     lanes.x[k] /= divisor, lanes.y[k] /= divisor, lanes.z[k] /= divisor;
   }
@@ -177,8 +179,8 @@ std::optional<ShapeContact> BoxBox(const WorldShape& a, const WorldShape& b, flo
 // so the full test would find them overlapping too.
 bool ReachesDeepInside(const WorldShape& box, const WorldShape& other) {
   const glm::vec3 toBox = box.center - other.center;
-  const glm::vec3 sizes = box.halfExtents + other.halfExtents;
-  const float room = 1e-3f + 1e-5f * (std::abs(toBox.x) + std::abs(toBox.y) + std::abs(toBox.z) + sizes.x + sizes.y + sizes.z);
+  const glm::vec3 scale = glm::abs(toBox) + box.halfExtents + other.halfExtents;
+  const float room = 1e-3f + 1e-5f * (scale.x + scale.y + scale.z);
   const glm::vec3& half = other.halfExtents;
   if (!(std::min({half.x, half.y, half.z}) >= room)) return false;
   const glm::vec3 local = glm::clamp(glm::transpose(other.axes) * toBox, -half, half);
