@@ -162,4 +162,23 @@ TEST_F(IsleScene, TheEastFieldsRiseInPriceAndEveryPlaceHasItsOwnSaveKey) {
   EXPECT_EQ(storage->cornNumber, 4);
 }
 
+// Back on the island three landmarks wait for late ranks: a beach hut paid with corn, a
+// balloon and a lookout paid with money.
+TEST_F(IsleScene, TheIslandsLandmarksWaitForLateRanks) {
+  struct Landmark {
+    const char* path;
+    bool corn;
+  };
+  for (const Landmark& l : {Landmark{"Island/BeachHut", true}, Landmark{"Island/Balloon", false}, Landmark{"Island/Lookout", false}}) {
+    auto* building = static_cast<Buyable_Building*>(Buyable(l.path));
+    ASSERT_NE(building, nullptr) << l.path;
+    EXPECT_GE(building->rankToOpen, 24) << l.path;
+    EXPECT_TRUE(building->rankObj->IsActiveInHierarchy()) << l.path;
+    ReachRank(building->rankToOpen);
+    EXPECT_EQ(SpotOf(*building)->GetComponent<Trigger_Open_Corn>() != nullptr, l.corn) << l.path;
+    Buy(l.path);
+    EXPECT_TRUE(building->onMode->IsActiveInHierarchy()) << l.path;
+  }
+}
+
 }  // namespace
