@@ -78,7 +78,9 @@ void BM_GameFrame_CarriedStack(benchmark::State& state) {
 BENCHMARK(BM_GameFrame_CarriedStack)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // One blow of the player on fifty of the scene's own corn plants, grown beside it, and the frame
-// after it (the knocked seeds fly as pickups). Plants are grown and cleared outside the timing.
+// after it (the knocked seeds fly as pickups). Plants are grown and cleared outside the timing;
+// they grow in over a second (a scale tween from flat), and a player hits them grown, so the
+// blow waits for that: hit while flat, every seed would start inside the ground.
 void BM_GameBlowOnFiftyPlants(benchmark::State& state) {
   GameRun run("blow");
   if (!run.Launch(false)) return Fail(state);
@@ -93,9 +95,10 @@ void BM_GameBlowOnFiftyPlants(benchmark::State& state) {
     for (int i = 0; i < 50; ++i) {
       grown.push_back(Instantiate(plant));
       grown.back()->SetPosition(at + glm::vec3(float(i % 10), 0.0f, float(i / 10)));
-      movement->corns.push_back(grown.back()->GetComponent<CornScript>());
     }
-    run.Frames(1);
+    run.Frames(70);
+    // In reach only now: a player with plants in reach punches on its own.
+    for (Node* n : grown) movement->corns.push_back(n->GetComponent<CornScript>());
     state.ResumeTiming();
     movement->OnHitCorns(1);
     run.engine->Frame(frame);
@@ -104,6 +107,7 @@ void BM_GameBlowOnFiftyPlants(benchmark::State& state) {
     for (Node* n : grown) Destroy(n);
     for (auto* pickup : run.engine->SceneRoot().GetComponentsInChildren<Collectibles>())
       if (!pickup->done) Destroy(pickup->node);
+    while (Node* carried = movement->GetCorn()) Destroy(carried);  // what flew onto the farmer
     run.Frames(1);
     state.ResumeTiming();
   }
