@@ -276,8 +276,15 @@ glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
   return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
 }
 
+// The inverse is kept with the world matrix it was taken from (each computation of that matrix
+// gets a new version), so placing many children under a resting parent inverts it once.
 glm::vec3 Node::InverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+  const glm::mat4& toWorld = WorldMatrix();
+  if (inverseVersion != worldVersion) {
+    inverseCache = glm::inverse(toWorld);
+    inverseVersion = worldVersion;
+  }
+  return glm::vec3(inverseCache * glm::vec4(world, 1.0f));
 }
 
 glm::vec3 Node::TransformDirection(const glm::vec3& local) const { return Rotation() * local; }

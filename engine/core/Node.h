@@ -169,6 +169,8 @@ class Node : public Object {
   mutable uint64_t worldCacheGeneration = ~uint64_t(0);
   mutable uint64_t worldCacheParentVersion = 0;
   mutable uint64_t worldVersion = 0;
+  mutable glm::mat4 inverseCache{1.0f};  // glm::inverse(worldCache) when inverseVersion == worldVersion
+  mutable uint64_t inverseVersion = ~uint64_t(0);
   mutable glm::quat rotationCache{1.0f, 0.0f, 0.0f, 0.0f};  // the same for the world rotation
   mutable uint64_t rotationCacheGeneration = ~uint64_t(0);
   mutable uint64_t rotationCacheParentVersion = 0;
