@@ -67,6 +67,12 @@ class Node : public Object {
   // World transform, computed on demand from the parents.
   glm::mat4 LocalMatrix() const;
   glm::mat4 LocalToWorld() const;
+  // Changes whenever the world matrix is recomputed (it may come out the same), never
+  // otherwise: a cache of something the matrix maps can keep it while this holds.
+  uint64_t WorldVersion() const {
+    WorldMatrix();
+    return worldVersion;
+  }
   glm::vec3 Position() const;
   void SetPosition(const glm::vec3& world);
   glm::quat Rotation() const;

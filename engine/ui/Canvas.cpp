@@ -37,18 +37,26 @@ void Canvas::Refresh() {
     Debug::LogWarning("Canvas '" + node->Path() + "': scale factor must be above 0; using 1");
     scaleFactor = 1.0f;
   }
-  const Placement now = PlacementNow();
-  if (placedNode == node && placedGeneration == node->PoseGeneration() && SameBits(now, placement)) return;
+  if (PlacementHolds()) return;
   PlaceOverScreen();
-  placement = now;
+  const Node* parent = node->GetParent();
+  placement = {.parentWorld = parent ? parent->WorldVersion() : 0,
+               .parentRotation = parent ? parent->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+               .width = Screen::width,
+               .height = Screen::height,
+               .scaleFactor = scaleFactor};
   placedNode = node;
   placedGeneration = node->PoseGeneration();
 }
 
-Canvas::Placement Canvas::PlacementNow() const {
+// The cheap checks first: a canvas is refreshed by every query of a rectangle on it.
+bool Canvas::PlacementHolds() const {
+  if (placedNode != node || placedGeneration != node->PoseGeneration() || placement.width != Screen::width ||
+      placement.height != Screen::height || !SameBits(placement.scaleFactor, scaleFactor))
+    return false;
   const Node* parent = node->GetParent();
-  return {Screen::width, Screen::height, scaleFactor, parent ? parent->LocalToWorld() : glm::mat4(1.0f),
-          parent ? parent->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+  if (!parent) return placement.parentWorld == 0;
+  return placement.parentWorld == parent->WorldVersion() && SameBits(placement.parentRotation, parent->Rotation());
 }
 
 void Canvas::PlaceOverScreen() {

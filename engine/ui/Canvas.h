@@ -38,12 +38,13 @@ class Canvas : public Component {
   // What the node's placement over the screen was computed from: while they hold, placing it
   // again would change nothing.
   struct Placement {
+    uint64_t parentWorld = 0;  // the parent's world matrix version
+    glm::quat parentRotation{0.0f, 0.0f, 0.0f, 0.0f};
     int width = 0, height = 0;
     float scaleFactor = 0.0f;
-    glm::mat4 parentWorld{0.0f};
-    glm::quat parentRotation{0.0f, 0.0f, 0.0f, 0.0f};
+    int32_t unused = 0;  // no hole at the end: compared bit for bit
   };
-  Placement PlacementNow() const;
+  bool PlacementHolds() const;
   void PlaceOverScreen();
 
   LayoutComponentMark mark;

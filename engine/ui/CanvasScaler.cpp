@@ -30,12 +30,17 @@ float CanvasScaler::ScaleFor(const glm::vec2& screen, const glm::vec2& reference
 void CanvasScaler::Apply() {
   Canvas* canvas = canvasLookup.Find(node);
   if (!canvas) return;
-  const ScaleInputs now{{static_cast<float>(Screen::width), static_cast<float>(Screen::height)},
-                       referenceResolution, screenMatchMode, matchWidthOrHeight};
-  if (!scaleKnown || !SameBits(now, scaledFor)) {
-    scale = ScaleFor(now.screen, now.reference, now.mode, now.match);
-    scaledFor = now;
+  if (!ScaleHolds()) {
+    const glm::vec2 screen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+    scale = ScaleFor(screen, referenceResolution, screenMatchMode, matchWidthOrHeight);
+    scaledFor = {Screen::width, Screen::height, referenceResolution, screenMatchMode, matchWidthOrHeight};
     scaleKnown = true;
   }
   canvas->scaleFactor = scale;
+}
+
+bool CanvasScaler::ScaleHolds() const {
+  return scaleKnown && scaledFor.width == Screen::width && scaledFor.height == Screen::height &&
+         scaledFor.mode == screenMatchMode && SameBits(scaledFor.reference, referenceResolution) &&
+         SameBits(scaledFor.match, matchWidthOrHeight);
 }

@@ -34,11 +34,12 @@ class CanvasScaler : public Component {
 
  private:
   struct ScaleInputs {
-    glm::vec2 screen{0.0f};
+    int width = 0, height = 0;
     glm::vec2 reference{0.0f};
     ScreenMatchMode mode = ScreenMatchMode::matchWidthOrHeight;
     float match = 0.0f;
   };
+  bool ScaleHolds() const;
   // The scale last computed and what it came from: a canvas refreshes on every query, the
   // screen and the settings rarely change.
   LayoutComponentMark mark;

@@ -33,19 +33,18 @@ void UIRect::Resolve() {
     return;
   }
   const ParentFrame parent = ResolveParent();
-  if (LayoutHolds(Inputs(parent))) return;
+  if (LayoutHolds(parent)) return;
   ApplyLayout(parent);
-  applied = Inputs(parent);
-}
-
-UIRect::LayoutInputs UIRect::Inputs(const ParentFrame& parent) const {
-  return {anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot, parent};
+  applied = {anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot, parent};
 }
 
 // Also false for a node at a NaN place, which the layout treats as moved.
-bool UIRect::LayoutHolds(const LayoutInputs& now) const {
+bool UIRect::LayoutHolds(const ParentFrame& parent) const {
   const glm::vec2 local(node->LocalPosition());
-  return settled && SameBits(now, applied) && SameBits(local, placedAt) && local == placedAt;
+  return settled && SameBits(applied.anchoredPosition, anchoredPosition) && SameBits(applied.sizeDelta, sizeDelta) &&
+         SameBits(applied.anchorMin, anchorMin) && SameBits(applied.anchorMax, anchorMax) &&
+         SameBits(applied.pivot, pivot) && SameBits(applied.parent, parent) && SameBits(local, placedAt) &&
+         local == placedAt;
 }
 
 void UIRect::ApplyLayout(const ParentFrame& parent) {
@@ -92,14 +91,18 @@ glm::vec2 UIRect::LocalToScreen(const glm::vec2& local) {
 
 std::array<glm::vec2, 4> UIRect::ScreenCorners() {
   const LocalRect r = Rect();
+  const uint64_t world = node->WorldVersion();
+  if (cornersNode == node && world == cornersWorld && SameBits(r, cornersRect)) return corners;
   const glm::mat4 m = node->LocalToWorld();
-  if (cornersKnown && SameBits(r, cornersRect) && SameBits(m, cornersWorld)) return corners;
   auto at = [&](float x, float y) { return glm::vec2(m * glm::vec4(x, y, 0.0f, 1.0f)); };
   const glm::vec2 hi = r.Max();
   corners = {at(r.min.x, r.min.y), at(r.min.x, hi.y), at(hi.x, hi.y), at(hi.x, r.min.y)};
+  across = corners[3] - corners[0];
+  up = corners[1] - corners[0];
+  det = across.x * up.y - across.y * up.x;
   cornersRect = r;
-  cornersWorld = m;
-  cornersKnown = true;
+  cornersWorld = world;
+  cornersNode = node;
   return corners;
 }
 
@@ -116,10 +119,7 @@ LocalRect UIRect::ScreenBounds() {
 // The screen quad is a parallelogram (any scale and rotation of the node); solve for the
 // point's share along its two edges.
 bool UIRect::ContainsScreenPoint(const glm::vec2& point) {
-  const auto corners = ScreenCorners();
-  const glm::vec2 across = corners[3] - corners[0];
-  const glm::vec2 up = corners[1] - corners[0];
-  const float det = across.x * up.y - across.y * up.x;
+  ScreenCorners();
   if (!(std::abs(det) > 1e-9f)) return false;
   const glm::vec2 d = point - corners[0];
   const float u = (d.x * up.y - d.y * up.x) / det;

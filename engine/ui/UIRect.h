@@ -66,8 +66,7 @@ class UIRect : public Component {
     ParentFrame parent;
   };
   ParentFrame ResolveParent();
-  LayoutInputs Inputs(const ParentFrame& parent) const;
-  bool LayoutHolds(const LayoutInputs& now) const;
+  bool LayoutHolds(const ParentFrame& parent) const;
   void ApplyLayout(const ParentFrame& parent);
 
   LayoutComponentMark mark;
@@ -81,9 +80,12 @@ class UIRect : public Component {
   // neither the inputs nor the node's place change, applying the layout again changes nothing.
   bool settled = false;
   LayoutInputs applied;
-  // The screen corners as last computed, with the rectangle and world matrix they came from.
+  // The screen corners as last computed, with the rectangle and world matrix version they came
+  // from, and the quad's edges for the point test.
   std::array<glm::vec2, 4> corners{};
   LocalRect cornersRect;
-  glm::mat4 cornersWorld{0.0f};
-  bool cornersKnown = false;
+  uint64_t cornersWorld = 0;
+  const Node* cornersNode = nullptr;  // a clone starts without them
+  glm::vec2 across{0.0f}, up{0.0f};
+  float det = 0.0f;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Node.h"
+#include "engine/core/SameBits.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRaycaster.h"
@@ -50,13 +51,39 @@ bool WindowQuestPointer::PlacePointer(float margin) {
   const glm::vec3 s = camera->WorldToScreenPoint(targetPosition);
   const glm::vec3 toTarget = targetPosition - controller->mainPlayer->Position();
   const glm::vec3 dir = glm::length(toTarget) > 0.0f ? glm::normalize(toTarget) : glm::vec3(0.0f);
-  pointerRectTransform->node->SetEulerAngles(glm::vec3(0.0f, 0.0f, GetAngleFromVectorFloat(dir)));
+  TurnRoot(GetAngleFromVectorFloat(dir));
   const float w = static_cast<float>(Screen::width);
   const float h = static_cast<float>(Screen::height);
   const bool offScreen = s.x <= margin || s.y <= margin || s.x >= w - margin || s.y >= h - margin;
   SetPointerShown(offScreen);
-  if (!offScreen || !pointerRectTransformChild) return true;
+  if (offScreen && pointerRectTransformChild) PlaceArrow(w, h, margin);
+  return true;
+}
+
+// The player and the target stand still most of the time: while the angle and the root's
+// parent stay as they were, turning the root again would change nothing.
+void WindowQuestPointer::TurnRoot(float angle) {
+  Node* root = pointerRectTransform->node;
+  const Node* parent = root->GetParent();
+  const glm::quat above = parent ? parent->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  if (turned.root == root && turned.generation == root->PoseGeneration() && SameBits(turned.angle, angle) &&
+      SameBits(turned.above, above))
+    return;
+  root->SetEulerAngles(glm::vec3(0.0f, 0.0f, angle));
+  turned = {root, root->PoseGeneration(), angle, above};
+}
+
+// The arrow goes out along the root's x axis, then is held inside the margins. While the
+// root, the screen and the arrow stay where the last placement left them, it would land in
+// the same place again.
+void WindowQuestPointer::PlaceArrow(float w, float h, float margin) {
   Node* arrow = pointerRectTransformChild->node;
+  const Node* parent = arrow->GetParent();
+  const uint64_t above = parent ? parent->WorldVersion() : 0;
+  const glm::vec3 screen(w, h, margin);
+  if (placed.arrow == arrow && placed.generation == arrow->PoseGeneration() && placed.above == above &&
+      SameBits(placed.screen, screen))
+    return;
   arrow->SetLocalPosition(glm::vec3(0.1f * w + 450.0f, 0.0f, 0.0f));
   const glm::vec3 p = arrow->Position();
   float x = p.x <= margin ? margin : p.x;
@@ -64,7 +91,7 @@ bool WindowQuestPointer::PlacePointer(float margin) {
   float y = p.y <= 2.0f * margin ? 2.0f * margin : p.y;
   if (y >= h - 2.0f * margin) y = h - 2.0f * margin;
   arrow->SetPosition(glm::vec3(x, y, p.z));
-  return true;
+  placed = {arrow, arrow->PoseGeneration(), parent ? parent->WorldVersion() : 0, screen};
 }
 
 void WindowQuestPointer::SetPointerShown(bool shown) {

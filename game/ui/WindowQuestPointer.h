@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -32,5 +35,22 @@ class WindowQuestPointer : public Component {
  private:
   void SetPointerShown(bool shown);
   bool PlacePointer(float margin);  // false when nothing can be measured (no camera or player)
+  void TurnRoot(float angle);
+  void PlaceArrow(float w, float h, float margin);
   void FadeColor();
+
+  // What the root's turn and the arrow's place were last made from (the nodes, their pose
+  // generations right after, what stood above them); a clone starts with neither.
+  struct Turned {
+    const Node* root = nullptr;
+    uint64_t generation = 0;
+    float angle = 0.0f;
+    glm::quat above{1.0f, 0.0f, 0.0f, 0.0f};
+  } turned;
+  struct Placed {
+    const Node* arrow = nullptr;
+    uint64_t generation = 0;
+    uint64_t above = 0;  // the world matrix version of the arrow's parent
+    glm::vec3 screen{0.0f};  // width, height, margin
+  } placed;
 };

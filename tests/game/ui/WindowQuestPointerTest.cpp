@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Application.h"
@@ -143,6 +145,40 @@ TEST_F(QuestPointer, TheArrowIsKeptInsideTheMargins) {
     engine.Frame(1.0f / 60.0f);
     EXPECT_NEAR(arrow->Position().x, c.drawn.x, 1e-2f) << c.root.x << ", " << c.root.y;
     EXPECT_NEAR(arrow->Position().y, c.drawn.y, 1e-2f) << c.root.x << ", " << c.root.y;
+  }
+}
+
+// The pointer keeps its last placement while nothing moves; whatever moves, it is placed anew:
+// the arrow `along` the root's world position, as its heading says.
+TEST_F(QuestPointer, ThePlacementFollowsWhateverMovesOnTheNextFrame) {
+  struct Case {
+    const char* what;
+    std::function<void()> disturb;
+    glm::vec2 along;
+  };
+  const float d = ArrowDistance();
+  Node* holder = rootNode->GetParent();
+  const Case cases[] = {
+      {"nothing", [] {}, {d, 0.0f}},
+      {"the arrow moved by hand", [&] { arrow->SetPosition({600.0f, 600.0f, 0.0f}); }, {d, 0.0f}},
+      {"the root turned by hand", [&] { rootNode->SetEulerAngles({0.0f, 0.0f, 90.0f}); }, {d, 0.0f}},
+      {"the root's holder moved", [&] { holder->SetPosition({550.0f, 980.0f, 0.0f}); }, {d, 0.0f}},
+      {"the root's holder turned", [&] { holder->SetEulerAngles({0.0f, 0.0f, -30.0f}); }, {d, 0.0f}},
+      {"the player went round the target",
+       [&] { player->SetPosition(pointer->target->Position() - glm::vec3(0.0f, 0.0f, 10.0f)); }, {0.0f, d}},
+  };
+  for (const Case& c : cases) {
+    OffScreenTargetAlongX();
+    holder->SetPosition({540.0f, 960.0f, 0.0f});
+    holder->SetEulerAngles(glm::vec3(0.0f));
+    rootNode->SetPosition(glm::vec3(300.0f, 800.0f, 0.0f));
+    engine.Frame(1.0f / 60.0f);
+    engine.Frame(1.0f / 60.0f);
+    c.disturb();
+    engine.Frame(1.0f / 60.0f);
+    const glm::vec3 expected = rootNode->Position() + glm::vec3(c.along, 0.0f);
+    EXPECT_NEAR(arrow->Position().x, expected.x, 1e-2f) << c.what;
+    EXPECT_NEAR(arrow->Position().y, expected.y, 1e-2f) << c.what;
   }
 }
 
