@@ -187,6 +187,7 @@ void Node::SetLocalScale(const glm::vec3& value) {
 
 void Node::PoseChanged() {
   ++poseGeneration;
+  if (poseCounted) ++countedPoseChanges;
   if (watchesBelow == 0 || poseQueued) return;
   if (Engine* engine = Engine::Current()) {
     poseQueued = true;

@@ -35,6 +35,11 @@ class Node : public Object {
   const glm::vec3& LocalScale() const { return localScale; }
   void SetLocalScale(const glm::vec3& value);
   uint64_t PoseGeneration() const { return poseGeneration; }  // bumps on every change of local pose or parent
+  // Pose counting, for systems that keep results computed from the world poses of a few nodes
+  // (the UI's hit test keeps screen rectangles): once counted, every change of this node's pose
+  // or parent bumps CountedPoseChanges(), one number shared by all counted nodes.
+  void CountPoseChanges() { poseCounted = true; }
+  static uint64_t CountedPoseChanges() { return countedPoseChanges; }
 
   // Pose watches, for systems that must hear when a node's world pose changes (physics). When a
   // node with watches on itself or below it moves or is re-parented, it joins the engine's list
@@ -182,9 +187,11 @@ class Node : public Object {
   mutable uint64_t rotationCacheParentVersion = 0;
   mutable uint64_t rotationVersion = 0;
   static inline uint64_t worldClock = 0;
+  static inline uint64_t countedPoseChanges = 0;
   uint32_t watchesBelow = 0;  // pose watches on this node and its descendants
   uint32_t ownWatches = 0;
   bool poseQueued = false;    // in the engine's list of moved nodes
+  bool poseCounted = false;
   Node* parent = nullptr;
   size_t siblingHint = 0;  // where it was put among its siblings; only earlier removals move it down
   std::vector<std::unique_ptr<Node>> children;

@@ -51,9 +51,7 @@ void Canvas::Refresh() {
 
 // The cheap checks first: a canvas is refreshed by every query of a rectangle on it.
 bool Canvas::PlacementHolds() const {
-  if (placedNode != node || placedGeneration != node->PoseGeneration() || placement.width != Screen::width ||
-      placement.height != Screen::height || !SameBits(placement.scaleFactor, scaleFactor))
-    return false;
+  if (!OwnPlacementHolds()) return false;
   const Node* parent = node->GetParent();
   if (!parent) return placement.parentWorld == 0;
   return placement.parentWorld == parent->WorldVersion() && SameBits(placement.parentRotation, parent->Rotation());
@@ -63,4 +61,16 @@ void Canvas::PlaceOverScreen() {
   node->SetPosition({Screen::width * 0.5f, Screen::height * 0.5f, 0.0f});
   node->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   node->SetLocalScale(glm::vec3(scaleFactor));
+}
+
+bool Canvas::OwnPlacementHolds() const {
+  return placedNode == node && placedGeneration == node->PoseGeneration() && placement.width == Screen::width &&
+         placement.height == Screen::height && SameBits(placement.scaleFactor, scaleFactor);
+}
+
+bool Canvas::KeptPlacementHolds() const {
+  if (scalerLookup.FoundIsQueued()) return false;
+  if (const CanvasScaler* scaler = scalerLookup.Found(); scaler && scaler->IsEnabled() && !scaler->KeptScaleHolds(scaleFactor))
+    return false;
+  return OwnPlacementHolds();
 }

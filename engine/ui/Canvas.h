@@ -35,6 +35,13 @@ class Canvas : public Component {
   }
 
  private:
+  friend class UIHitTargets;
+  // For a keeper of laid-out rects (UIHitTargets), which watches the poses of the node and its
+  // ancestors and the freeing of layout components itself: whether a Refresh now would change
+  // nothing.
+  bool KeptPlacementHolds() const;
+  bool OwnPlacementHolds() const;  // the screen, the scale and the node's pose as when placed
+
   // What the node's placement over the screen was computed from: while they hold, placing it
   // again would change nothing.
   struct Placement {

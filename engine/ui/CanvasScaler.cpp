@@ -44,3 +44,7 @@ bool CanvasScaler::ScaleHolds() const {
          scaledFor.mode == screenMatchMode && SameBits(scaledFor.reference, referenceResolution) &&
          SameBits(scaledFor.match, matchWidthOrHeight);
 }
+
+bool CanvasScaler::KeptScaleHolds(float scaleFactor) const {
+  return !canvasLookup.FoundIsQueued() && ScaleHolds() && SameBits(scale, scaleFactor);
+}

@@ -33,6 +33,12 @@ class CanvasScaler : public Component {
   }
 
  private:
+  friend class Canvas;
+  // Whether Apply now would leave `scaleFactor` as it is: its settings and the screen as when
+  // the scale was computed, and that scale already applied. The freeing of layout components
+  // is the caller's to watch.
+  bool KeptScaleHolds(float scaleFactor) const;
+
   struct ScaleInputs {
     int width = 0, height = 0;
     glm::vec2 reference{0.0f};

@@ -31,6 +31,10 @@ class LayoutLookup {
     found = on ? on->GetComponent<T>() : nullptr;
     return found;
   }
+  // Whether the one found is queued for destruction; only while no layout component was freed
+  // since the last Find, which may have freed it.
+  bool FoundIsQueued() const { return found && found->IsDestroyQueued(); }
+  T* Found() const { return found; }  // as of the last Find
 
  private:
   const Node* node = nullptr;

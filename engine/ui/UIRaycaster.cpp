@@ -10,32 +10,21 @@
 
 namespace {
 
-bool Hits(const Graphic& g, const glm::vec2& screenPoint) {
-  if (!g.raycastTarget) return false;
-  UIRect* rect = g.Rect();
-  return rect && rect->ContainsScreenPoint(screenPoint);
-}
-
-// Calls `hit(layer, index)` for every hit, back to front; stops when it returns false.
+// Calls `hit(target)` for every target under the point, back to front; stops when it returns false.
 template <class OnHit>
 void VisitHits(const glm::vec2& screenPoint, OnHit&& hit) {
   const UISystem* ui = UISystem::Get();
   if (!ui) return;
-  for (const UISystem::Layer& layer : ui->Layers()) {
-    if (!layer.canvas->hitTest) continue;
-    layer.canvas->Refresh();
-    for (size_t i = 0; i < layer.graphics.size(); ++i)
-      if (Hits(*layer.graphics[i], screenPoint) && !hit(layer, i)) return;
-  }
+  for (const UIHitTargets::Target& target : ui->HitTargets())
+    if (UIHitTargets::Contains(target, screenPoint) && !hit(target)) return;
 }
 
 }  // namespace
 
 std::vector<UIRaycastHit> UIRaycaster::RaycastAll(const glm::vec2& screenPoint) {
   std::vector<UIRaycastHit> hits;
-  VisitHits(screenPoint, [&](const UISystem::Layer& layer, size_t i) {
-    Graphic* g = layer.graphics[i];
-    hits.push_back({g, g->node, layer.canvas->sortingOrder, static_cast<int>(i)});
+  VisitHits(screenPoint, [&](const UIHitTargets::Target& t) {
+    hits.push_back({t.graphic, t.graphic->node, t.canvas->sortingOrder, t.depth});
     return true;
   });
   // Canvases and graphics were visited back to front.
@@ -45,7 +34,7 @@ std::vector<UIRaycastHit> UIRaycaster::RaycastAll(const glm::vec2& screenPoint) 
 
 bool UIRaycaster::IsOverUI(const glm::vec2& screenPoint) {
   bool any = false;
-  VisitHits(screenPoint, [&](const UISystem::Layer&, size_t) {
+  VisitHits(screenPoint, [&](const UIHitTargets::Target&) {
     any = true;
     return false;
   });

@@ -30,8 +30,10 @@ void UIRect::Resolve() {
     size = canvas->Size();
     pivot = {0.5f, 0.5f};
     settled = false;  // `size` no longer holds what the anchors gave it
+    rootFramed = true;
     return;
   }
+  rootFramed = false;
   const ParentFrame parent = ResolveParent();
   if (LayoutHolds(parent)) return;
   ApplyLayout(parent);
@@ -41,10 +43,14 @@ void UIRect::Resolve() {
 // Also false for a node at a NaN place, which the layout treats as moved.
 bool UIRect::LayoutHolds(const ParentFrame& parent) const {
   const glm::vec2 local(node->LocalPosition());
-  return settled && SameBits(applied.anchoredPosition, anchoredPosition) && SameBits(applied.sizeDelta, sizeDelta) &&
-         SameBits(applied.anchorMin, anchorMin) && SameBits(applied.anchorMax, anchorMax) &&
-         SameBits(applied.pivot, pivot) && SameBits(applied.parent, parent) && SameBits(local, placedAt) &&
+  return settled && FieldsAsApplied() && SameBits(applied.parent, parent) && SameBits(local, placedAt) &&
          local == placedAt;
+}
+
+bool UIRect::FieldsAsApplied() const {
+  return SameBits(applied.anchoredPosition, anchoredPosition) && SameBits(applied.sizeDelta, sizeDelta) &&
+         SameBits(applied.anchorMin, anchorMin) && SameBits(applied.anchorMax, anchorMax) &&
+         SameBits(applied.pivot, pivot);
 }
 
 void UIRect::ApplyLayout(const ParentFrame& parent) {
@@ -116,13 +122,24 @@ LocalRect UIRect::ScreenBounds() {
   return {lo, hi - lo};
 }
 
-// The screen quad is a parallelogram (any scale and rotation of the node); solve for the
-// point's share along its two edges.
 bool UIRect::ContainsScreenPoint(const glm::vec2& point) {
   ScreenCorners();
+  return CornersContain(point);
+}
+
+// The screen quad is a parallelogram (any scale and rotation of the node); solve for the
+// point's share along its two edges.
+bool UIRect::CornersContain(const glm::vec2& point) const {
   if (!(std::abs(det) > 1e-9f)) return false;
   const glm::vec2 d = point - corners[0];
   const float u = (d.x * up.y - d.y * up.x) / det;
   const float v = (across.x * d.y - across.y * d.x) / det;
   return u >= 0.0f && u < 1.0f && v >= 0.0f && v < 1.0f;
+}
+
+bool UIRect::KeptLayoutHolds() const {
+  if (IsDestroyQueued() || ownCanvas.FoundIsQueued() || parentRect.FoundIsQueued() || parentCanvas.FoundIsQueued())
+    return false;
+  if (rootFramed) return SameBits(pivot, glm::vec2(0.5f));
+  return settled && FieldsAsApplied();
 }

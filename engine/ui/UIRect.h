@@ -56,6 +56,14 @@ class UIRect : public Component {
   }
 
  private:
+  friend class UIHitTargets;
+  // For a keeper of laid-out rects (UIHitTargets), which watches the node poses, the parent's
+  // frame and the freeing of layout components itself: whether this rect's own part of its last
+  // layout still holds (its fields as laid out, the node where the layout put it, its lookups'
+  // finds not queued for destruction), and the point test on the corners as they are.
+  bool KeptLayoutHolds() const;
+  bool CornersContain(const glm::vec2& point) const;
+
   struct ParentFrame {
     glm::vec2 size{0.0f};
     glm::vec2 pivot{0.0f};
@@ -67,6 +75,7 @@ class UIRect : public Component {
   };
   ParentFrame ResolveParent();
   bool LayoutHolds(const ParentFrame& parent) const;
+  bool FieldsAsApplied() const;
   void ApplyLayout(const ParentFrame& parent);
 
   LayoutComponentMark mark;
@@ -79,6 +88,7 @@ class UIRect : public Component {
   // The last Resolve put the node where its inputs say (rather than following a move), so while
   // neither the inputs nor the node's place change, applying the layout again changes nothing.
   bool settled = false;
+  bool rootFramed = false;  // the last Resolve gave it its root canvas's frame
   LayoutInputs applied;
   // The screen corners as last computed, with the rectangle and world matrix version they came
   // from, and the quad's edges for the point test.

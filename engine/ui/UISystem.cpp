@@ -67,11 +67,17 @@ void UISystem::BuildLayers() const {
     CollectGraphics(*roots[i]->node, layers[i].graphics);
   }
   layersKnown = true;
+  ++layersBuilt;
 }
 
 const std::vector<UISystem::Layer>& UISystem::Layers() const {
   if (!LayersHold()) BuildLayers();
   return layers;
+}
+
+const std::vector<UIHitTargets::Target>& UISystem::HitTargets() const {
+  const std::vector<Layer>& now = Layers();
+  return hitTargets.Get(now, layersBuilt);
 }
 
 std::vector<Canvas*> UISystem::Canvases() const {

@@ -6,6 +6,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/UIHitTargets.h"
 
 class Button;
 class Canvas;
@@ -29,13 +30,12 @@ class UISystem : public EngineSystem {
   void OnComponentEnabled(Component& component) override;
   void OnComponentDisabled(Component& component) override;
 
-  // A root canvas and its active graphics, back to front: depth-first through the canvas's
-  // tree, a node before its children. The pointers hold until the UI next changes.
-  struct Layer {
-    Canvas* canvas = nullptr;
-    std::vector<Graphic*> graphics;
-  };
-  const std::vector<Layer>& Layers() const;  // back to front (sorting order, then enabling order)
+  // The root canvases with their graphics, back to front (sorting order, then enabling order).
+  // The pointers hold until the UI next changes.
+  using Layer = UILayer;
+  const std::vector<Layer>& Layers() const;
+  // The raycast targets of those that take hit tests, back to front, laid out (UIHitTargets).
+  const std::vector<UIHitTargets::Target>& HitTargets() const;
 
   std::vector<Canvas*> Canvases() const;  // root canvases, back to front (sorting order, then enabling order)
   // Every active graphic of the root canvases, back to front: by canvas, then depth-first
@@ -68,4 +68,6 @@ class UISystem : public EngineSystem {
   mutable std::vector<Layer> layers;
   mutable std::vector<CanvasStamp> stamps;  // parallel to `canvases`
   mutable bool layersKnown = false;
+  mutable uint64_t layersBuilt = 0;  // counts the rebuilds
+  mutable UIHitTargets hitTargets;
 };

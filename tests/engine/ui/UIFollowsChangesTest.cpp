@@ -228,6 +228,53 @@ TEST_F(UIFollows, ARectThatWasARootCanvasForAWhileLaysOutFromItsAnchorsAgain) {
   EXPECT_FALSE(BoxHitAt({330, 480}));
 }
 
+// A rect put on a bare parent gives the stretched box a frame: no node moves, no graphic
+// switches, only a component appears.
+TEST_F(UIFollows, ARectAddedAboveFramesTheBoxAtOnce) {
+  Node* holder = s.hud->node->CreateChild("Holder");
+  UIRect* stretched = MakeRect(holder, "Stretched", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {100, 100}});
+  Image* image = stretched->node->AddComponent<Image>();
+  AskEverything();
+  auto imageHit = [&](const glm::vec2& p) {
+    for (const UIRaycastHit& hit : UIRaycaster::RaycastAll(p))
+      if (hit.graphic == image) return true;
+    return false;
+  };
+  ASSERT_FALSE(imageHit({270 + 120, 480}));
+  holder->AddComponent<UIRect>()->sizeDelta = {200, 200};  // the box is now 300 wide
+  EXPECT_TRUE(imageHit({270 + 120, 480}));
+}
+
+// A hit test refreshes every canvas that takes hit tests, with targets on it or not.
+TEST_F(UIFollows, AHitTestPutsBackACanvasMovedByHandOrWithWhatHoldsIt) {
+  Node* holder = engine.CreateNode("PopupHolder");
+  s.popup->node->SetParent(holder, true);
+  AskEverything();
+  s.popup->node->SetPosition({10, 10, 0});
+  (void)UIRaycaster::IsOverUI({270, 480});
+  ExpectVec2Near(glm::vec2(s.popup->node->Position()), {270, 480});
+  holder->SetPosition({-50, 70, 0});
+  (void)UIRaycaster::IsOverUI({270, 480});
+  ExpectVec2Near(glm::vec2(s.popup->node->Position()), {270, 480});
+}
+
+// A canvas inside another only frames its children: its scale factor sizes what it holds.
+TEST_F(UIFollows, ANestedCanvasScaleResizesWhatItFramesAtOnce) {
+  Node* nested = s.hud->node->CreateChild("Nested");
+  auto* inner = nested->AddComponent<Canvas>();
+  Image* fill = MakeImage(nested, "Fill", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  AskEverything();
+  auto fillHit = [&](const glm::vec2& p) {
+    for (const UIRaycastHit& hit : UIRaycaster::RaycastAll(p))
+      if (hit.graphic == fill) return true;
+    return false;
+  };
+  ASSERT_TRUE(fillHit({470, 480}));
+  inner->scaleFactor = 2.0f;  // it frames half the screen now
+  EXPECT_FALSE(fillHit({470, 480}));
+  EXPECT_TRUE(fillHit({400, 480}));
+}
+
 TEST_F(UIFollows, TheDrawOrderFollowsReparentingSortingAndNesting) {
   Image* other = MakeImage(s.popup->node, "Other", {.size = {100, 100}});
   AskEverything();
