@@ -151,6 +151,10 @@ TEST_P(UIFollowsPresence, TheHitTestSeesTheBoxComeAndGoAtOnce) {
   const PresenceCase& c = GetParam();
   AskEverything();
   c.change(s);
+  if (!s.box) {  // freed with its canvas
+    EXPECT_TRUE(UIRaycaster::RaycastAll({270, 480}).empty());
+    return;
+  }
   EXPECT_EQ(BoxHitAt({270, 480}), c.hit);
   EXPECT_EQ(UIRaycaster::IsOverUI({270, 480}), c.hit);
   const std::vector<Graphic*> drawn = UISystem::Get()->GraphicsInDrawOrder();
@@ -173,6 +177,19 @@ const PresenceCase presenceCases[] = {
      },
      false, false},
     {"RectRemoved", [](Scene& s) { Destroy(s.rect); }, false, true},
+    {"ParentRectFreed",  // the box keeps its place: a bare parent frames nothing
+     [](Scene& s) {
+       Destroy(s.panel);
+       Engine::Current()->FlushDestroys();
+     },
+     true, true},
+    {"CanvasFreed",
+     [](Scene& s) {
+       Destroy(s.hud->node);
+       Engine::Current()->FlushDestroys();
+       s.box = nullptr;
+     },
+     false, false},
     {"MovedIntoTheOtherCanvas", [](Scene& s) { s.panel->node->SetParent(s.popup->node, false); }, true, true},
     {"SwitchedOffAndOnAgain",
      [](Scene& s) {
