@@ -185,10 +185,7 @@ void Node::SetLocalScale(const glm::vec3& value) {
   PoseChanged();
 }
 
-void Node::PoseChanged() {
-  ++poseGeneration;
-  if (poseCounted) ++countedPoseChanges;
-  if (watchesBelow == 0 || poseQueued) return;
+void Node::QueueMoved() {
   if (Engine* engine = Engine::Current()) {
     poseQueued = true;
     engine->movedNodes.push_back(GetHandle());

@@ -163,7 +163,13 @@ class Node : public Object {
   std::unique_ptr<Node> DetachFromParent();
   void AdoptChild(std::unique_ptr<Node> child);
 
-  void PoseChanged();
+  // Inline: every pose setter ends here, and most nodes are neither counted nor watched.
+  void PoseChanged() {
+    ++poseGeneration;
+    if (poseCounted) ++countedPoseChanges;
+    if (watchesBelow != 0 && !poseQueued) QueueMoved();
+  }
+  void QueueMoved();  // into the engine's list of moved nodes
   const glm::mat4& WorldMatrix() const;
   const glm::quat& WorldRotation() const;
   void AddWatchesUp(int delta);
