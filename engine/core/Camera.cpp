@@ -28,20 +28,24 @@ void Camera::OnDisable() {
 
 // The world is left-handed (z forward); the view flips z so the usual right-handed
 // projection applies.
-glm::mat4 Camera::ViewMatrix() const {
+glm::mat4 Camera::ViewMatrix() const { return Current().view; }
+glm::mat4 Camera::ProjectionMatrix() const { return Current().projection; }
+
+glm::mat4 Camera::ComputeView() const {
   const glm::mat4 world = glm::translate(glm::mat4(1.0f), node->Position()) * glm::mat4_cast(node->Rotation());
   const glm::mat4 flipZ = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
   return flipZ * glm::inverse(world);
 }
 
-glm::mat4 Camera::ProjectionMatrix() const {
+glm::mat4 Camera::ComputeProjection() const {
   const float aspect = Screen::height > 0 ? static_cast<float>(Screen::width) / static_cast<float>(Screen::height) : 1.0f;
   return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-  const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
-  const glm::vec4 clip = ProjectionMatrix() * view;
+  const Matrices& m = Current();
+  const glm::vec4 view = m.view * glm::vec4(world, 1.0f);
+  const glm::vec4 clip = m.projection * view;
   const float w = std::abs(clip.w) < 1e-7f ? 1e-7f : clip.w;
   const glm::vec2 ndc = glm::vec2(clip) / w;
   return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(Screen::width),
@@ -58,11 +62,17 @@ glm::vec3 Camera::ViewportToWorldDirection(const glm::vec2& viewport01) const {
   return glm::normalize(glm::vec3(farPoint - nearPoint));
 }
 
-const Frustum& Camera::ViewFrustum() const {
+const Frustum& Camera::ViewFrustum() const { return Current().frustum; }
+
+// The matrices and frustum of the camera as it is now, worked out again only when its pose,
+// lens or the screen changed (the same computations, so the same bits).
+const Camera::Matrices& Camera::Current() const {
   const Lens now{node->Position(), node->Rotation(), fieldOfView, nearClip, farClip, Screen::width, Screen::height};
-  if (!(now == frustumLens)) {
-    frustum = Frustum(ProjectionMatrix() * ViewMatrix());
-    frustumLens = now;
+  if (!(now == matricesLens)) {
+    matrices.view = ComputeView();
+    matrices.projection = ComputeProjection();
+    matrices.frustum = Frustum(matrices.projection * matrices.view);
+    matricesLens = now;
   }
-  return frustum;
+  return matrices;
 }

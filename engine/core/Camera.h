@@ -27,7 +27,8 @@ class Camera : public Component {
   glm::mat4 ProjectionMatrix() const;
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;  // z: distance along the view
   glm::vec3 ViewportToWorldDirection(const glm::vec2& viewport01) const;
-  // What the camera sees now; worked out again only when its pose, lens or the screen changed.
+  // What the camera sees now. The matrices and the frustum are worked out again only when the
+  // camera's pose, lens or the screen changed.
   const Frustum& ViewFrustum() const;
 
   void Reflect(FieldVisitor& v) override {
@@ -54,6 +55,13 @@ class Camera : public Component {
     int width = 0, height = 0;
     bool operator==(const Lens&) const = default;
   };
-  mutable Lens frustumLens;
-  mutable Frustum frustum;
+  struct Matrices {
+    glm::mat4 view{1.0f}, projection{1.0f};
+    Frustum frustum;
+  };
+  const Matrices& Current() const;
+  glm::mat4 ComputeView() const;
+  glm::mat4 ComputeProjection() const;
+  mutable Lens matricesLens;
+  mutable Matrices matrices;
 };
