@@ -52,9 +52,14 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
   if (!newParent && engine) newParent = &engine->SceneRoot();
   if (newParent == parent) return;
   PEL_CHECK_OR_RETURN(!newParent || !newParent->IsChildOf(this), "'" + name + "' cannot go under itself or its own descendant");
-  const glm::vec3 worldPos = Position();
-  const glm::quat worldRot = Rotation();
-  const glm::vec3 worldScale = LossyScale();
+  // Read before the move; only needed to keep the world placement.
+  glm::vec3 worldPos{0.0f}, worldScale{1.0f};
+  glm::quat worldRot{1.0f, 0.0f, 0.0f, 0.0f};
+  if (keepWorld) {
+    worldPos = Position();
+    worldRot = Rotation();
+    worldScale = LossyScale();
+  }
 
   // Every node but the engine's roots has a parent that owns it.
   assert(parent && !isRoot);

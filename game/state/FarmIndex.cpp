@@ -24,9 +24,11 @@ FarmIndex* FarmIndex::Current() {
 }
 
 void FarmIndex::OnComponentEnabled(Component& component) {
-  std::apply([&](auto&... list) { (list.Add(component), ...); }, lists);
+  const TypeInfo& type = component.GetTypeInfo();
+  std::apply([&](auto&... list) { (list.Add(component, type), ...); }, lists);
 }
 
 void FarmIndex::OnComponentDisabled(Component& component) {
-  std::apply([&](auto&... list) { (list.Remove(component), ...); }, lists);
+  const TypeInfo& type = component.GetTypeInfo();
+  std::apply([&](auto&... list) { (list.Remove(component, type), ...); }, lists);
 }
