@@ -119,7 +119,15 @@ void PhysicsWorld::MarkSubtree(const Node& node) {
 // Rebuilds one pending collider if it changed. True when it stays pending.
 bool PhysicsWorld::Sync(int slot) {
   ColliderProxy& proxy = proxies[size_t(slot)];
-  if (IsAwakeDynamic(proxy.body)) return true;
+  if (IsAwakeDynamic(proxy.body)) {
+    // Moved by game code since the last step (placed after it was made, say): the bodies that
+    // step before it meet it where it is now.
+    if (IsStale(proxy)) {
+      BuildShape(slot);
+      grid.Update(slot, proxy.shape.Bounds());
+    }
+    return true;
+  }
   const bool stale = IsStale(proxy);
   proxy.pending = proxy.watch.IsTooDeep();  // a chain too deep to watch counts as moving always
   if (!stale) return proxy.pending;

@@ -86,6 +86,24 @@ TEST_F(BodyMotionTest, BodyMovedByGameCodeStopsAtAWall) {
   EXPECT_NEAR(player->Position().y, 0.5f, 1e-3f);
 }
 
+// Bodies step oldest first. One that game code moved since the last step (a pickup placed
+// where it was knocked off, say) must be met where it now is by the older ones stepping before
+// it, not where the step before left it.
+TEST_F(BodyMotionTest, BodyPlacedInTheWayByGameCodeStopsAnOlderOneInTheNextStep) {
+  Node* mover = Box(engine, "Mover", {0, 0, 0}, {1, 1, 1});
+  Rigidbody* rb = Body(mover, false, false);
+  Node* placed = Box(engine, "Placed", {20, 0, 0}, {1, 1, 1});
+  Body(placed, false, false);
+  Steps(engine, 1);
+  rb->velocity = {50, 0, 0};  // a metre a step
+  placed->SetPosition({1.5f, 0, 0});
+  Steps(engine, 1);
+  // Unhindered it would end at x = 1, half inside; the two share the push instead.
+  EXPECT_LT(mover->Position().x, 0.75f);
+  EXPECT_GT(placed->Position().x, 1.55f);
+  EXPECT_GE(placed->Position().x - mover->Position().x, 1.0f - 1e-3f);
+}
+
 TEST_F(BodyMotionTest, KinematicBodyMovesByVelocityAndMovePosition) {
   Node* n = Box(engine, "Cart", {0, 0, 0}, {1, 1, 1});
   Rigidbody* rb = Body(n, true);
