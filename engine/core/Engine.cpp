@@ -18,6 +18,7 @@ std::unique_ptr<Node> MakeRoot(const char* name, bool active) {
 // Old-to-new handles of one clone, sorted by the old handle's index for lookup.
 class CloneMap {
  public:
+  CloneMap() { pairs.reserve(16); }
   void Add(const Object& from, const Object& to) { pairs.emplace_back(from.GetHandle(), to.GetHandle()); }
   void Seal() {
     std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first.index < b.first.index; });
@@ -175,10 +176,32 @@ Node* Engine::CreateNode(std::string name, Node* parent) {
 }
 
 Node* Engine::Instantiate(const Node& original, Node* parent) {
+  Node* root = CloneIntoStaging(original);
+  root->SetParent(parent ? parent : sceneRoot.get(), false);
+  return root;
+}
+
+Node* Engine::Instantiate(const Node& original, const glm::vec3& position, const glm::quat& rotation, Node* parent) {
+  Node* root = CloneIntoStaging(original);
+  const bool active = root->activeSelf;
+  root->activeSelf = false;  // placed before it wakes
+  root->SetParent(parent ? parent : sceneRoot.get(), false);
+  root->SetPosition(position);
+  root->SetRotation(rotation);
+  root->SetActive(active);
+  return root;
+}
+
+// A copy of `original` and its subtree under the staging root, every reference inside it
+// pointing at the copy's own part.
+Node* Engine::CloneIntoStaging(const Node& original) {
   CloneMap map;
   std::vector<Component*> copies;
+  copies.reserve(8);  // the size of most clones: a pickup, a coin, a text
   auto cloneTree = [&](auto& self, const Node& from, Node& into) -> Node* {
     Node* to = CreateNode(from.name, &into);
+    to->components.reserve(from.components.size());
+    to->children.reserve(from.children.size());
     to->tag = from.tag;
     to->activeSelf = from.activeSelf;
     to->SetLocalPosition(from.LocalPosition());
@@ -200,7 +223,6 @@ Node* Engine::Instantiate(const Node& original, Node* parent) {
   map.Seal();
   RemapVisitor remap(map);
   for (Component* c : copies) c->Reflect(remap);
-  root->SetParent(parent ? parent : sceneRoot.get(), false);
   return root;
 }
 
@@ -399,6 +421,9 @@ Material& Engine::AddMaterial(const std::string& name) {
 Node* Instantiate(const Node& original, Node* parent) { return Engine::Current()->Instantiate(original, parent); }
 Node* Instantiate(const Node* original, Node* parent) {
   return original ? Engine::Current()->Instantiate(*original, parent) : nullptr;
+}
+Node* Instantiate(const Node* original, const glm::vec3& position, const glm::quat& rotation, Node* parent) {
+  return original ? Engine::Current()->Instantiate(*original, position, rotation, parent) : nullptr;
 }
 void Destroy(Object* target, float delaySeconds) { Engine::Current()->Destroy(target, delaySeconds); }
 void DontDestroyOnLoad(Node* node) {

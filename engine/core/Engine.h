@@ -34,6 +34,9 @@ class Engine {
 
   Node* CreateNode(std::string name, Node* parent = nullptr);
   Node* Instantiate(const Node& original, Node* parent = nullptr);
+  // A clone placed at a world position and rotation before anything on it wakes, as if moved
+  // there at once: its components start out where it stands.
+  Node* Instantiate(const Node& original, const glm::vec3& position, const glm::quat& rotation, Node* parent = nullptr);
   void Destroy(Object* target, float delaySeconds = 0.0f);
   void DontDestroyOnLoad(Node& node);
   void UnloadScene();  // destroys the scene and its templates now, keeping kept-alive objects
@@ -91,6 +94,7 @@ class Engine {
   void Unregister(Component& component);
   void ActivateComponent(Component& component);
   void DeactivateComponent(Component& component);
+  Node* CloneIntoStaging(const Node& original);
   void DestroyNodeNow(Node& node);
   void DestroyComponentNow(Component& component);
   void CompactComponents();
@@ -130,6 +134,7 @@ class Engine {
 // Free-standing verbs for game code; they act on the current engine.
 Node* Instantiate(const Node& original, Node* parent = nullptr);
 Node* Instantiate(const Node* original, Node* parent = nullptr);
+Node* Instantiate(const Node* original, const glm::vec3& position, const glm::quat& rotation, Node* parent = nullptr);
 template <class T>
   requires std::is_base_of_v<Component, T>
 T* Instantiate(const T* original, Node* parent = nullptr) {

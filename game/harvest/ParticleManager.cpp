@@ -52,13 +52,12 @@ void ParticleManager::TextMoney(const std::string& _txt) {
 
 Node* ParticleManager::CreateCollectible(Node* _trans, int _num) {
   if (!collectible || !_trans) return nullptr;
-  Node* pickup = Instantiate(collectible.Get());
+  // Placed at the seed as it is made, so its body and collider start out there.
+  Node* pickup = Instantiate(collectible.Get(), _trans->Position(), _trans->Rotation());
   if (auto* c = pickup->GetComponent<Collectibles>()) {
     c->value = 2 * _num + 2;
     c->number = _num;
   }
-  pickup->SetPosition(_trans->Position());
-  pickup->SetRotation(_trans->Rotation());
   // The seed itself becomes the pickup's visible body.
   _trans->SetParent(pickup, true);
   _trans->SetLocalEulerAngles(glm::vec3(180.0f, 0.0f, 0.0f));
