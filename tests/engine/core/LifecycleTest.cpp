@@ -8,6 +8,14 @@ using ::testing::Test;
 
 namespace {
 
+// Notes where its node stands when it wakes.
+class PlaceNote : public Component {
+  PEL_COMPONENT(PlaceNote, Component)
+  static inline std::vector<glm::vec3> seen;
+  void Awake() override { seen.push_back(node->Position()); }
+  void OnEnable() override { seen.push_back(node->Position()); }
+};
+
 class LifecycleTest : public Test {
  protected:
   void SetUp() override { Recorder::log.clear(); }
@@ -44,6 +52,31 @@ TEST_F(LifecycleTest, InstantiateRunsAwakeAndOnEnableAtOnceAndStartBeforeFirstUp
 
   engine.Frame(1.0f / 60.0f);
   EXPECT_TRUE(Only(Recorder::Take(), "Start").empty()) << "Start runs once";
+}
+
+TEST_F(LifecycleTest, AClonePlacedAsItIsMadeWakesWhereItStandsAndAnInactiveOneStaysAsleep) {
+  Node* tpl = engine.CreateNode("T", &engine.TemplateRoot());
+  tpl->SetLocalPosition({5, 5, 5});
+  tpl->AddComponent<PlaceNote>();
+  Node* parent = engine.CreateNode("Parent");
+  parent->SetLocalPosition({10, 0, 0});
+  parent->SetLocalEulerAngles({0, 90, 0});
+  PlaceNote::seen.clear();
+  const glm::quat turn = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1));
+  Node* clone = Instantiate(tpl, glm::vec3(1, 2, 3), turn, parent);
+  ASSERT_EQ(clone->GetParent(), parent);
+  ASSERT_EQ(PlaceNote::seen.size(), 2u);  // Awake and OnEnable
+  for (const glm::vec3& p : PlaceNote::seen) EXPECT_LT(glm::length(p - glm::vec3(1, 2, 3)), 1e-5f);
+  EXPECT_LT(glm::length(clone->Position() - glm::vec3(1, 2, 3)), 1e-5f);
+  EXPECT_GT(std::abs(glm::dot(clone->Rotation(), turn)), 1.0f - 1e-6f);
+  EXPECT_TRUE(clone->IsActive());
+
+  tpl->SetActive(false);
+  PlaceNote::seen.clear();
+  Node* asleep = Instantiate(tpl, glm::vec3(0, 1, 0), glm::quat(1, 0, 0, 0));
+  EXPECT_FALSE(asleep->IsActive());
+  EXPECT_TRUE(PlaceNote::seen.empty());
+  EXPECT_LT(glm::length(asleep->Position() - glm::vec3(0, 1, 0)), 1e-6f);
 }
 
 TEST_F(LifecycleTest, FixedUpdateRunsBeforeUpdateInAFrame) {
