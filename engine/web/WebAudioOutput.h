@@ -2,9 +2,10 @@
 
 class AudioMixer;
 
-// The mixer's output through Web Audio: a script processor node pulls the mix from the
-// browser's audio callback (on the page's one thread, between frames). Browsers start sound
-// only inside a user gesture, so Start is called from the first touch, click or key.
+// The mixer's output through Web Audio: an audio worklet plays blocks of the mix queued a little
+// ahead and asks the page for the next ones (a script processor pulls each block as it is due
+// where no worklet may run). The mix is made on the page's one thread, between frames. Browsers
+// start sound only inside a user gesture, so Start is called from the first touch, click or key.
 class WebAudioOutput {
  public:
   static constexpr int blockFrames = 1024;  // frames per pull; about 23 ms at 44.1 kHz

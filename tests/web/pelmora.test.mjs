@@ -230,6 +230,20 @@ async function checks(page, url) {
     expect(after[2] - before[2] > 3, `z from ${before[2].toFixed(2)} to ${after[2].toFixed(2)}`);
     const audio = await page.evaluate(() => Module.pelmoraAudio && Module.pelmoraAudio.context.state);
     expect(audio === 'running', `Web Audio is ${audio}`);
+    // On this page (a secure context) the sound plays through the audio worklet, which keeps
+    // asking for blocks of the mix.
+    const played = async () => page.evaluate(() => ({kind: Module.pelmoraAudio.kind, blocks: Module.pelmoraAudio.blocks,
+      heard: Module.pelmoraAudio.heard}));
+    let first = await played();
+    for (let i = 0; i < 40 && (first.kind !== 'worklet' || first.blocks === 0); i++) {
+      await new Promise((r) => setTimeout(r, 50));
+      first = await played();
+    }
+    expect(first.kind === 'worklet', `sound through ${first.kind}`);
+    await new Promise((r) => setTimeout(r, 500));
+    const later = await played();
+    expect(later.blocks - first.blocks > 10, `${later.blocks - first.blocks} blocks mixed in half a second`);
+    expect(later.heard, 'every block mixed so far was silent');
   });
 
   await check('frames per second of the game scene', async () => {
