@@ -104,6 +104,8 @@ std::optional<std::string> ParseLine(std::string_view text, ScriptState& state, 
   json object;
   try {
     object = JsonValues::Parse(text, maxLineNesting);
+  } catch (const JsonValues::DuplicateKeyFailure& e) {
+    return std::string(e.what());
   } catch (const JsonValues::ParseFailure&) {
     return std::string("not valid JSON");
   }

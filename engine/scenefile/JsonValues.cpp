@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <fmt/format.h>
@@ -16,6 +17,9 @@ namespace {
 using Event = nlohmann::json::parse_event_t;
 
 struct TooDeep {};
+struct DuplicateKey {
+  std::string key;
+};
 
 // Follows the parser through the containers it is in, so a failure can say where it was.
 class PathTracker {
@@ -27,11 +31,15 @@ class PathTracker {
       case Event::object_start:
       case Event::array_start:
         if (static_cast<int>(frames.size()) >= maxDepth) throw TooDeep{};
-        frames.push_back({event == Event::array_start, 0, {}});
+        frames.push_back({event == Event::array_start, 0, {}, {}});
         break;
-      case Event::key:
-        frames.back().key = parsed.get<std::string>();
+      case Event::key: {
+        // A key given twice would leave one of the values unread without a word.
+        Frame& object = frames.back();
+        object.key = parsed.get<std::string>();
+        if (!object.seen.insert(object.key).second) throw DuplicateKey{object.key};
         break;
+      }
       case Event::object_end:
       case Event::array_end:
         frames.pop_back();
@@ -62,6 +70,7 @@ class PathTracker {
     bool array;
     size_t index;
     std::string key;
+    std::unordered_set<std::string> seen;  // an object's keys so far
   };
   // A value ended: the next element of an array, or no key yet in an object.
   void Advance() {
@@ -90,6 +99,8 @@ nlohmann::json Parse(std::string_view text, int maxDepth) {
   };
   try {
     return nlohmann::json::parse(text.begin(), text.end(), std::ref(tracker));
+  } catch (const DuplicateKey& d) {
+    throw DuplicateKeyFailure(where() + "the key \"" + d.key + "\" is given twice in one object");
   } catch (const TooDeep&) {
     throw ParseFailure(where() + "nesting deeper than " + std::to_string(maxDepth) + " levels");
   } catch (const nlohmann::json::parse_error& e) {

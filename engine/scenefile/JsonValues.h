@@ -17,10 +17,14 @@ struct TypeError : std::runtime_error {
 };
 
 // Why a text is not one JSON value we accept: the parser's reason, or a number past the
-// range of a double, or nesting deeper than the bound, with where it happened when that is
+// range of a double, a key given twice in one object, or nesting deeper than the bound, with where it happened when that is
 // inside a value ("at nodes[3].components[0].speed: number overflow parsing '1e999'").
 struct ParseFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+// Valid JSON that still cannot be read one way: an object that gives a key twice.
+struct DuplicateKeyFailure : ParseFailure {
+  using ParseFailure::ParseFailure;
 };
 
 // Our files nest well under 64 levels. The bound keeps every recursive walk over a parsed

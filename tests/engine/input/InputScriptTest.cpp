@@ -68,6 +68,7 @@ TEST(InputScriptErrors, MalformedLinesAreReportedWithTheirLineNumber) {
   const std::string deepLine = "{\"frame\": 1, \"pointer\": " + std::string(50000, '[') + "}";
   const BadScript cases[] = {
       {"{\"frame\": 1, \"key\": \"M\"}\nnot json", "s.jsonl:2: not valid JSON"},
+      {"{\"frame\": 1, \"frame\": 2, \"key\": \"M\"}", "s.jsonl:1: at frame: the key \"frame\" is given twice in one object"},
       {"# comment\n\n{\"frame\": 1, \"key\": \"M\"", "s.jsonl:3: not valid JSON"},
       {"[1, 2]", "s.jsonl:1: expected one JSON object"},
       {"{\"key\": \"M\"}", "s.jsonl:1: missing \"frame\""},

@@ -222,6 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{R"({"nodes": [{"name": "A",)",
                    "broken.json: at nodes[0]: not valid JSON: parse error at line 1, column 25: syntax error while "
                    "parsing object key - unexpected end of input; expected string literal"},
+        BrokenCase{R"({"nodes": [{"name": "A", "position": [0, 1, 0], "position": [0, 2, 0]}]})",
+                   "broken.json: at nodes[0].position: the key \"position\" is given twice in one object"},
+        BrokenCase{R"({"nodes": [{"name": "A"}], "nodes": []})",
+                   "broken.json: at nodes: the key \"nodes\" is given twice in one object"},
         BrokenCase{R"({"nodes": [{"name": "A", "components": [{"type": "Animator"}]}]})",
                    "broken.json: node 'A', component 'Animator', field 'controller': an animator needs a controller"},
         BrokenCase{R"({"nodes": [{"name": "A", "components": [{"type": "Animator", "controller": "{\"layers\": 3}"}]}]})",
