@@ -121,8 +121,10 @@ bool PhysicsWorld::Sync(int slot) {
   ColliderProxy& proxy = proxies[size_t(slot)];
   if (IsAwakeDynamic(proxy.body)) {
     // Moved by game code since the last step (placed after it was made, say): the bodies that
-    // step before it meet it where it is now.
+    // step before it meet it where it is now, and one put under another body belongs to that
+    // body from now on.
     if (IsStale(proxy)) {
+      if (proxy.watch.Reparented(*proxy.node)) SetOwner(slot, FindOwner(*proxy.collider));
       BuildShape(slot);
       grid.Update(slot, proxy.shape.Bounds());
     }

@@ -104,6 +104,26 @@ TEST_F(BodyMotionTest, BodyPlacedInTheWayByGameCodeStopsAnOlderOneInTheNextStep)
   EXPECT_GE(placed->Position().x - mover->Position().x, 1.0f - 1e-3f);
 }
 
+// A collider that game code moves from one moving body to another belongs to the new one from
+// the next step: here it sticks out in front of the pusher and meets the wall first.
+TEST_F(BodyMotionTest, ColliderPutUnderAnotherMovingBodyMovesAsPartOfIt) {
+  Box(engine, "Wall", {5, 0, 0}, {1, 4, 4});
+  Node* holder = Box(engine, "Holder", {0, 10, 0}, {1, 1, 1});
+  Body(holder, false, false)->velocity = {0, 0, 1};
+  Node* bumper = Box(engine, "Bumper", {0, 0, 0}, {1, 1, 1}, false, holder);
+  Node* pusher = Box(engine, "Pusher", {0, 0, 0}, {1, 1, 1});
+  Rigidbody* rb = Body(pusher, false, false);
+  Steps(engine, 1);
+  bumper->SetParent(pusher, false);
+  bumper->SetLocalPosition({2, 0, 0});
+  for (int i = 0; i < 60; ++i) {
+    rb->velocity = {5, 0, 0};
+    Steps(engine, 1);
+  }
+  EXPECT_NEAR(pusher->Position().x, 2.0f, 0.05f);  // the bumper's face at the wall's
+  EXPECT_NEAR(bumper->Position().x, 4.0f, 0.05f);
+}
+
 TEST_F(BodyMotionTest, KinematicBodyMovesByVelocityAndMovePosition) {
   Node* n = Box(engine, "Cart", {0, 0, 0}, {1, 1, 1});
   Rigidbody* rb = Body(n, true);
