@@ -77,6 +77,11 @@ EM_JS(int, StartWebAudio, (int frames), {
       audio.kind = 'worklet';
     }).catch(function() { useScriptProcessor(); });
   }
+  // Out of sight the game stands still (no animation frames), and so does its sound.
+  document.addEventListener('visibilitychange', function() {
+    if (document.visibilityState === 'hidden') context.suspend();
+    else context.resume();
+  });
   context.resume();
   return context.sampleRate | 0;
 });

@@ -244,6 +244,24 @@ async function checks(page, url) {
     const later = await played();
     expect(later.blocks - first.blocks > 10, `${later.blocks - first.blocks} blocks mixed in half a second`);
     expect(later.heard, 'every block mixed so far was silent');
+    // Out of sight (another tab, the phone's home screen) the sound stops, and comes back.
+    const seen = async (visibility) => {
+      await page.evaluate((v) => {
+        Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => v});
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, visibility);
+      let state = '';
+      for (let i = 0; i < 40; i++) {
+        state = await page.evaluate(() => Module.pelmoraAudio.context.state);
+        if (state === (visibility === 'hidden' ? 'suspended' : 'running')) break;
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      return state;
+    };
+    const hidden = await seen('hidden');
+    expect(hidden === 'suspended', `Web Audio is ${hidden} while the page is hidden`);
+    const shown = await seen('visible');
+    expect(shown === 'running', `Web Audio is ${shown} once the page is back`);
   });
 
   await check('frames per second of the game scene', async () => {
