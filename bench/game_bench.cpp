@@ -94,6 +94,7 @@ void BM_GameBlowOnFiftyPlants(benchmark::State& state) {
   auto* movement = player.GetComponent<PlayerMovement>();
   const float gap = packed ? 1.0f : 2.8f;
   const glm::vec3 at = player.Position() + (packed ? glm::vec3(0.0f, 0.0f, 40.0f) : glm::vec3(-12.0f, 0.2f, 36.0f));
+  int64_t pickups = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<Node*> grown;
@@ -112,12 +113,16 @@ void BM_GameBlowOnFiftyPlants(benchmark::State& state) {
     state.PauseTiming();
     movement->corns.clear();
     for (Node* n : grown) Destroy(n);
-    for (auto* pickup : run.engine->SceneRoot().GetComponentsInChildren<Collectibles>())
+    for (auto* pickup : run.engine->SceneRoot().GetComponentsInChildren<Collectibles>()) {
+      ++pickups;
       if (!pickup->done) Destroy(pickup->node);
+    }
     while (Node* carried = movement->GetCorn()) Destroy(carried);  // what flew onto the farmer
     run.Frames(1);
     state.ResumeTiming();
   }
+  // Pickups made per blow, so the figure reads per piece.
+  state.counters["pickups"] = benchmark::Counter(double(pickups), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GameBlowOnFiftyPlants)->ArgName("packed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
