@@ -1,6 +1,5 @@
 #include "engine/scenefile/SceneManager.h"
 
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/scenefile/JsonValues.h"
 #include "engine/scenefile/SceneLoader.h"
 
 PEL_REGISTER_SYSTEM(SceneManager, SystemOrder::scenes);
@@ -16,13 +16,19 @@ SceneManager& SceneManager::Get() { return *Engine::Current()->GetSystem<SceneMa
 
 bool SceneManager::LoadBuildSettings(const std::string& contentDir, std::string* error) {
   const std::string path = contentDir + "/scenes/build.json";
-  std::ifstream in(path);
+  constexpr size_t maxListBytes = 1u << 20;
   try {
-    if (!in) throw std::runtime_error("cannot open the file");
-    auto list = nlohmann::json::parse(in);
+    std::string why;
+    const auto text = JsonValues::ReadText(path, maxListBytes, why);
+    if (!text) throw std::runtime_error("cannot open the file (" + why + ")");
+    const auto list = JsonValues::Parse(*text);
     if (!list.is_array()) throw std::runtime_error("expected an array of scene file names");
-    buildScenes.clear();
-    for (const auto& name : list) buildScenes.push_back(contentDir + "/scenes/" + name.get<std::string>());
+    std::vector<std::string> scenes;
+    for (const auto& name : list) {
+      if (!name.is_string()) throw std::runtime_error("expected an array of scene file names");
+      scenes.push_back(contentDir + "/scenes/" + name.get<std::string>());
+    }
+    buildScenes = std::move(scenes);
   } catch (const std::exception& e) {
     if (error) *error = path + ": " + e.what();
     return false;

@@ -296,3 +296,38 @@ TEST(SceneLoader, OnlyRegularFilesAreRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list of scenes is read whole or not at all: each fault is named, and the list the game
+// had stays as it was.
+TEST(SceneManagerBuildList, AFaultyListIsNamedAndTheOldListKept) {
+  Engine engine;
+  SceneManager& scenes = SceneManager::Get();
+  const auto dir = test_files::FreshDir("build-list");
+  std::filesystem::create_directories(dir / "scenes");
+  const auto write = [&](const std::string& text) { std::ofstream(dir / "scenes" / "build.json") << text; };
+  write(R"(["a.json", "b.json"])");
+  std::string error;
+  ASSERT_TRUE(scenes.LoadBuildSettings(dir.string(), &error)) << error;
+  const struct {
+    const char* text;  // nullptr: no file
+    const char* reason;
+  } cases[] = {
+      {R"(["a.json", 3])", "expected an array of scene file names"},
+      {R"({"scenes": []})", "expected an array of scene file names"},
+      {R"(["a.json")", "not valid JSON"},
+      {nullptr, "cannot open the file"},
+  };
+  for (const auto& c : cases) {
+    if (c.text) write(c.text);
+    else std::filesystem::remove(dir / "scenes" / "build.json");
+    error.clear();
+    EXPECT_FALSE(scenes.LoadBuildSettings(dir.string(), &error)) << (c.text ? c.text : "no file");
+    EXPECT_EQ(error.rfind((dir / "scenes" / "build.json").string() + ": ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(scenes.SceneCount(), 2) << error;
+  }
+}
+
+}  // namespace
