@@ -77,11 +77,17 @@ EM_JS(int, StartWebAudio, (int frames), {
       audio.kind = 'worklet';
     }).catch(function() { useScriptProcessor(); });
   }
-  // Out of sight the game stands still (no animation frames), and so does its sound.
+  // Out of sight the game stands still (no animation frames), and so does its sound. Some
+  // browsers resume sound only inside a gesture (or stop it for a call), so a touch, click or
+  // key in sight also brings it back.
   document.addEventListener('visibilitychange', function() {
     if (document.visibilityState === 'hidden') context.suspend();
     else context.resume();
   });
+  var wake = function() {
+    if (context.state !== 'running' && document.visibilityState !== 'hidden') context.resume();
+  };
+  ['touchend', 'mouseup', 'keydown'].forEach(function(type) { window.addEventListener(type, wake, true); });
   context.resume();
   return context.sampleRate | 0;
 });

@@ -262,6 +262,15 @@ async function checks(page, url) {
     expect(hidden === 'suspended', `Web Audio is ${hidden} while the page is hidden`);
     const shown = await seen('visible');
     expect(shown === 'running', `Web Audio is ${shown} once the page is back`);
+    // Stopped by the browser (a call, say), the sound comes back with the next touch.
+    await page.evaluate(() => Module.pelmoraAudio.context.suspend());
+    await touchDrag(page, [180, 420], [180, 420], 1);  // a tap: the farmer stays
+    let resumed = '';
+    for (let i = 0; i < 40 && resumed !== 'running'; i++) {
+      await new Promise((r) => setTimeout(r, 50));
+      resumed = await page.evaluate(() => Module.pelmoraAudio.context.state);
+    }
+    expect(resumed === 'running', `Web Audio is ${resumed} after a touch`);
   });
 
   await check('frames per second of the game scene', async () => {
