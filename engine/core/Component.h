@@ -152,12 +152,17 @@ class Component : public Object {
 template <class T>
 T* ComponentAs(Component* component) {
   if (!component) return nullptr;
-  if constexpr (std::is_base_of_v<Component, T>) {
-    static_assert(std::is_same_v<typename T::DeclaredType, T>, "a component class needs PEL_COMPONENT of its own");
-    return component->IsType<T>() ? static_cast<T*>(component) : nullptr;
-  } else {
-    return static_cast<T*>(component->QueryInterface(T::StaticInterface()));
-  }
+  if constexpr (std::is_base_of_v<Component, T>) return ComponentAs<T>(*component, component->GetTypeInfo());
+  else return static_cast<T*>(component->QueryInterface(T::StaticInterface()));
+}
+
+// The same for a component class, with the component's class record already read: a caller
+// asking about many classes at once reads it once.
+template <class T>
+  requires std::is_base_of_v<Component, T>
+T* ComponentAs(Component& component, const TypeInfo& type) {
+  static_assert(std::is_same_v<typename T::DeclaredType, T>, "a component class needs PEL_COMPONENT of its own");
+  return type.Is(T::StaticType()) ? static_cast<T*>(&component) : nullptr;
 }
 
 // Registers a component class with the scene loader (in one .cpp file per class).

@@ -116,26 +116,20 @@ void PhysicsWorld::MarkSubtree(const Node& node) {
     if (child->HasPoseWatchesBelow()) MarkSubtree(*child);
 }
 
-// Rebuilds one pending collider if it changed. True when it stays pending.
+// Rebuilds one pending collider if it changed. True when it stays pending. An awake body's
+// collider always does; one that game code moved since the last step (placed after it was
+// made, say) is placed again all the same, so the bodies that step before it meet it where it
+// is now, and one put under another body belongs to that body from now on.
 bool PhysicsWorld::Sync(int slot) {
   ColliderProxy& proxy = proxies[size_t(slot)];
-  if (IsAwakeDynamic(proxy.body)) {
-    // Moved by game code since the last step (placed after it was made, say): the bodies that
-    // step before it meet it where it is now, and one put under another body belongs to that
-    // body from now on.
-    if (IsStale(proxy)) {
-      if (proxy.watch.Reparented(*proxy.node)) SetOwner(slot, FindOwner(*proxy.collider));
-      BuildShape(slot);
-      grid.Update(slot, proxy.shape.Bounds());
-    }
-    return true;
-  }
+  const bool awake = IsAwakeDynamic(proxy.body);
   const bool stale = IsStale(proxy);
-  proxy.pending = proxy.watch.IsTooDeep();  // a chain too deep to watch counts as moving always
-  if (!stale) return proxy.pending;
+  if (!awake) proxy.pending = proxy.watch.IsTooDeep();  // a chain too deep to watch counts as moving always
+  if (!stale) return awake || proxy.pending;
   if (proxy.watch.Reparented(*proxy.node)) SetOwner(slot, FindOwner(*proxy.collider));
   BuildShape(slot);
   grid.Update(slot, proxy.shape.Bounds());
+  if (awake) return true;
   Enlist(slot);
   if (IsDynamic(proxy.body)) {
     // Moved by game code while asleep, or handed to another body: it moves in this step.

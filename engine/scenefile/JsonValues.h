@@ -16,9 +16,10 @@ struct TypeError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Why a text is not one JSON value we accept: the parser's reason, or a number past the
-// range of a double, a key given twice in one object, or nesting deeper than the bound, with where it happened when that is
-// inside a value ("at nodes[3].components[0].speed: number overflow parsing '1e999'").
+// Why a text is not one JSON value we accept: the parser's reason, a number past the range
+// of a double, a key given twice in one object, or nesting deeper than the bound, with where
+// it happened when that is inside a value ("at nodes[3].components[0].speed: number overflow
+// parsing '1e999'").
 struct ParseFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };

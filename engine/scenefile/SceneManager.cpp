@@ -1,6 +1,5 @@
 #include "engine/scenefile/SceneManager.h"
 
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"

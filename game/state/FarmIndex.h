@@ -1,7 +1,6 @@
 #pragma once
 #include <algorithm>
 #include <tuple>
-#include <type_traits>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -43,20 +42,15 @@ class FarmIndex : public EngineSystem {
     size_t holes = 0;
     size_t firstLive = 0;  // no live entry before this index
 
-    // Every list asks the one class record read for the component: a single virtual call
-    // for all of them.
-    static T* As(Component& c, const TypeInfo& type) {
-      static_assert(std::is_same_v<typename T::DeclaredType, T>, "a listed class needs PEL_COMPONENT of its own");
-      return type.Is(T::StaticType()) ? static_cast<T*>(&c) : nullptr;
-    }
+    // Every list asks the one class record read for the component.
     void Add(Component& c, const TypeInfo& type) {
-      if (T* t = As(c, type)) items.push_back(t);
+      if (T* t = ComponentAs<T>(c, type)) items.push_back(t);
     }
     // Searched from both ends at once: what goes is mostly what came last (pickups taken off
     // a stack) or what came first (a restored stack switched off oldest-first), so a list of
     // a million costs a step, not a scan. A gap in the middle is closed on the next read.
     void Remove(Component& c, const TypeInfo& type) {
-      T* t = As(c, type);
+      T* t = ComponentAs<T>(c, type);
       if (!t) return;
       size_t lo = firstLive, hi = items.size();
       while (lo < hi && items[hi - 1] != t && items[lo] != t) {
