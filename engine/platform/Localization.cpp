@@ -1,12 +1,14 @@
 #include "engine/platform/Localization.h"
 
-#include <fstream>
 #include <map>
 
 #include "engine/core/Debug.h"
 #include "engine/platform/ContentFolder.h"
+#include "engine/scenefile/JsonValues.h"
 
 namespace {
+
+constexpr size_t maxTableBytes = 4u << 20;
 
 struct Table {
   std::string language;
@@ -37,12 +39,16 @@ std::optional<std::string> Localization::LoadJson(const nlohmann::json& table, c
   return std::nullopt;
 }
 
+// Read as the other content files are: a key given twice is refused, not settled by the last.
 std::optional<std::string> Localization::LoadFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return path + ": cannot open the localization table";
-  nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
-  if (data.is_discarded()) return path + ": not valid JSON";
-  return LoadJson(data, path);
+  std::string why;
+  const auto text = JsonValues::ReadText(path, maxTableBytes, why);
+  if (!text) return path + ": cannot open the localization table (" + why + ")";
+  try {
+    return LoadJson(JsonValues::Parse(*text), path);
+  } catch (const JsonValues::ParseFailure& e) {
+    return path + ": " + e.what();
+  }
 }
 
 bool Localization::SetLanguage(const std::string& language) {

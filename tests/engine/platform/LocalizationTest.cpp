@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/Debug.h"
 #include "engine/platform/Localization.h"
@@ -31,6 +35,32 @@ TEST_F(LocalizationTest, ATableReplacesTheTextsAndABrokenOneIsRefusedWithTheReas
   EXPECT_EQ(Localization::LoadJson(json::array(), "list.json"),
             "list.json: a localization table must be one JSON object of key to text");
   EXPECT_EQ(Localization::Get("sound"), "Son") << "a refused table leaves the previous one";
+}
+
+// A table file read from disk is refused whole, with the file and the fault named, when it is
+// not one JSON object of texts; the table before it stays.
+TEST_F(LocalizationTest, ABrokenTableFileIsRefusedWithTheFaultAndTheOldTableKept) {
+  const auto path = std::filesystem::temp_directory_path() / ("pelmora-localization-" + std::to_string(::getpid()) + ".json");
+  const struct {
+    const char* text;
+    const char* fault;
+  } cases[] = {
+      {R"({"sound": "Son", "sound": "Bruit"})", "the key \"sound\" is given twice in one object"},
+      {R"({"sound": "Son",)", "not valid JSON"},
+      {R"({"sound": ["Son"]})", "the text of 'sound' is not a string"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(path) << c.text;
+    const auto error = Localization::LoadFile(path.string());
+    ASSERT_TRUE(error.has_value()) << c.text;
+    EXPECT_EQ(error->rfind(path.string() + ": ", 0), 0u) << *error;
+    EXPECT_NE(error->find(c.fault), std::string::npos) << *error;
+    EXPECT_EQ(Localization::Get("sound"), "Sound") << c.text;
+  }
+  std::ofstream(path) << R"({"sound": "Son"})";
+  EXPECT_EQ(Localization::LoadFile(path.string()), std::nullopt);
+  EXPECT_EQ(Localization::Get("sound"), "Son");
+  std::filesystem::remove(path);
 }
 
 TEST_F(LocalizationTest, AMissingLanguageIsLoggedAndKeepsTheCurrentTable) {
