@@ -66,7 +66,13 @@ void BM_GameFrame_CarriedStack(benchmark::State& state) {
   GameController& controller = *GameController::_instance;
   auto* player = controller.mainPlayer->GetComponent<PlayerMovement>();
   const int count = static_cast<int>(state.range(0));
-  for (int i = 0; i < count; ++i) player->CollectCorn(controller.CreateCorn(i % 4)->GetComponent<Collectibles>(), false);
+  // Built a thousand a frame, as a flood of pickups would come: all at once, the bodies and
+  // colliders of a million collected pickups would be freed in one frame and leave the heap
+  // two million holes that the allocator sorts through later, inside the timing.
+  for (int i = 0; i < count; ++i) {
+    player->CollectCorn(controller.CreateCorn(i % 4)->GetComponent<Collectibles>(), false);
+    if (i % 1000 == 999) run.Frames(1);
+  }
   run.Frames(2);
   for (auto _ : state) {
     player->CollectCorn(controller.CreateCorn(0)->GetComponent<Collectibles>(), false);
