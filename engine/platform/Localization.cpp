@@ -41,14 +41,10 @@ std::optional<std::string> Localization::LoadJson(const nlohmann::json& table, c
 
 // Read as the other content files are: a key given twice is refused, not settled by the last.
 std::optional<std::string> Localization::LoadFile(const std::string& path) {
-  std::string why;
-  const auto text = JsonValues::ReadText(path, maxTableBytes, why);
-  if (!text) return path + ": cannot open the localization table (" + why + ")";
-  try {
-    return LoadJson(JsonValues::Parse(*text), path);
-  } catch (const JsonValues::ParseFailure& e) {
-    return path + ": " + e.what();
-  }
+  std::string error;
+  const auto table = JsonValues::ReadFile(path, maxTableBytes, "localization table", error);
+  if (!table) return error;
+  return LoadJson(*table, path);
 }
 
 bool Localization::SetLanguage(const std::string& language) {

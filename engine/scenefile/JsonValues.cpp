@@ -117,6 +117,22 @@ std::optional<std::string> ReadText(const std::string& path, size_t maxBytes, st
   return std::string(bytes->begin(), bytes->end());
 }
 
+std::optional<nlohmann::json> ReadFile(const std::string& path, size_t maxBytes, std::string_view what,
+                                       std::string& error) {
+  std::string why;
+  const auto text = ReadText(path, maxBytes, why);
+  if (!text) {
+    error = path + ": cannot open the " + std::string(what) + " (" + why + ")";
+    return std::nullopt;
+  }
+  try {
+    return Parse(*text);
+  } catch (const ParseFailure& e) {
+    error = path + ": " + e.what();
+    return std::nullopt;
+  }
+}
+
 int ToInt(const nlohmann::json& j) {
   if (j.is_number_integer()) {
     const auto v = j.get<int64_t>();

@@ -364,10 +364,10 @@ json ParseText(std::string_view text, const std::string& source) {
 }
 
 json ReadJsonFile(const std::string& path) {
-  std::string why;
-  auto text = JsonValues::ReadText(path, maxFileBytes, why);
-  if (!text) throw SceneError(path + ": cannot open the scene file (" + why + ")");
-  return ParseText(*text, path);
+  std::string error;
+  auto scene = JsonValues::ReadFile(path, maxFileBytes, "scene file", error);
+  if (!scene) throw SceneError(error);
+  return std::move(*scene);
 }
 
 // Included files come before the file that includes them, each once.

@@ -1,5 +1,7 @@
 #include "engine/scenefile/SceneManager.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
@@ -16,22 +18,18 @@ SceneManager& SceneManager::Get() { return *Engine::Current()->GetSystem<SceneMa
 bool SceneManager::LoadBuildSettings(const std::string& contentDir, std::string* error) {
   const std::string path = contentDir + "/scenes/build.json";
   constexpr size_t maxListBytes = 1u << 20;
-  try {
-    std::string why;
-    const auto text = JsonValues::ReadText(path, maxListBytes, why);
-    if (!text) throw std::runtime_error("cannot open the file (" + why + ")");
-    const auto list = JsonValues::Parse(*text);
-    if (!list.is_array()) throw std::runtime_error("expected an array of scene file names");
-    std::vector<std::string> scenes;
-    for (const auto& name : list) {
-      if (!name.is_string()) throw std::runtime_error("expected an array of scene file names");
-      scenes.push_back(contentDir + "/scenes/" + name.get<std::string>());
-    }
-    buildScenes = std::move(scenes);
-  } catch (const std::exception& e) {
-    if (error) *error = path + ": " + e.what();
+  std::string failure;
+  const auto list = JsonValues::ReadFile(path, maxListBytes, "file", failure);
+  const auto isName = [](const nlohmann::json& name) { return name.is_string(); };
+  if (list && !(list->is_array() && std::all_of(list->begin(), list->end(), isName)))
+    failure = path + ": expected an array of scene file names";
+  if (!failure.empty()) {
+    if (error) *error = failure;
     return false;
   }
+  // Taken whole or not at all: a faulty list leaves the one before it.
+  buildScenes.clear();
+  for (const auto& name : *list) buildScenes.push_back(contentDir + "/scenes/" + name.get<std::string>());
   return true;
 }
 
