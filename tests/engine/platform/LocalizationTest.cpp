@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 
 #include "engine/core/Debug.h"
 #include "engine/platform/Localization.h"
+#include "tests/support/TestFiles.h"
 
 using nlohmann::json;
 
@@ -40,7 +39,7 @@ TEST_F(LocalizationTest, ATableReplacesTheTextsAndABrokenOneIsRefusedWithTheReas
 // A table file read from disk is refused whole, with the file and the fault named, when it is
 // not one JSON object of texts; the table before it stays.
 TEST_F(LocalizationTest, ABrokenTableFileIsRefusedWithTheFaultAndTheOldTableKept) {
-  const auto path = std::filesystem::temp_directory_path() / ("pelmora-localization-" + std::to_string(::getpid()) + ".json");
+  const auto path = test_files::FreshDir("localization") / "table.json";
   const struct {
     const char* text;
     const char* fault;
@@ -60,7 +59,6 @@ TEST_F(LocalizationTest, ABrokenTableFileIsRefusedWithTheFaultAndTheOldTableKept
   std::ofstream(path) << R"({"sound": "Son"})";
   EXPECT_EQ(Localization::LoadFile(path.string()), std::nullopt);
   EXPECT_EQ(Localization::Get("sound"), "Son");
-  std::filesystem::remove(path);
 }
 
 TEST_F(LocalizationTest, AMissingLanguageIsLoggedAndKeepsTheCurrentTable) {

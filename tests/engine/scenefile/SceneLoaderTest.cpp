@@ -295,10 +295,6 @@ TEST(SceneLoader, OnlyRegularFilesAreRead) {
   std::filesystem::remove_all(dir);
 }
 
-}  // namespace
-
-namespace {
-
 // The list of scenes is read whole or not at all: each fault is named, and the list the game
 // had stays as it was.
 TEST(SceneManagerBuildList, AFaultyListIsNamedAndTheOldListKept) {
