@@ -61,6 +61,16 @@ async function waitFrames(page, count) {
     {timeout: 30000, polling: 50}, start + count);
 }
 
+// Reads `read()` every 50 ms, up to 2 s, until `done` holds for what it gives; returns the last.
+async function poll(read, done) {
+  let value = await read();
+  for (let i = 0; i < 40 && !done(value); i++) {
+    await new Promise((r) => setTimeout(r, 50));
+    value = await read();
+  }
+  return value;
+}
+
 async function open(page, url) {
   await page.goto(url, {waitUntil: 'load'});
   await page.waitForFunction(() => window.pelmora && window.pelmora.gameScene >= 0, {timeout: 60000, polling: 50});
@@ -234,29 +244,20 @@ async function checks(page, url) {
     // asking for blocks of the mix.
     const played = async () => page.evaluate(() => ({kind: Module.pelmoraAudio.kind, blocks: Module.pelmoraAudio.blocks,
       heard: Module.pelmoraAudio.heard}));
-    let first = await played();
-    for (let i = 0; i < 40 && (first.kind !== 'worklet' || first.blocks === 0); i++) {
-      await new Promise((r) => setTimeout(r, 50));
-      first = await played();
-    }
+    const first = await poll(played, (p) => p.kind === 'worklet' && p.blocks > 0);
     expect(first.kind === 'worklet', `sound through ${first.kind}`);
     await new Promise((r) => setTimeout(r, 500));
     const later = await played();
     expect(later.blocks - first.blocks > 10, `${later.blocks - first.blocks} blocks mixed in half a second`);
     expect(later.heard, 'every block mixed so far was silent');
     // Out of sight (another tab, the phone's home screen) the sound stops, and comes back.
+    const audioState = () => page.evaluate(() => Module.pelmoraAudio.context.state);
     const seen = async (visibility) => {
       await page.evaluate((v) => {
         Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => v});
         document.dispatchEvent(new Event('visibilitychange'));
       }, visibility);
-      let state = '';
-      for (let i = 0; i < 40; i++) {
-        state = await page.evaluate(() => Module.pelmoraAudio.context.state);
-        if (state === (visibility === 'hidden' ? 'suspended' : 'running')) break;
-        await new Promise((r) => setTimeout(r, 50));
-      }
-      return state;
+      return poll(audioState, (state) => state === (visibility === 'hidden' ? 'suspended' : 'running'));
     };
     const hidden = await seen('hidden');
     expect(hidden === 'suspended', `Web Audio is ${hidden} while the page is hidden`);
@@ -265,11 +266,7 @@ async function checks(page, url) {
     // Stopped by the browser (a call, say), the sound comes back with the next touch.
     await page.evaluate(() => Module.pelmoraAudio.context.suspend());
     await touchDrag(page, [180, 420], [180, 420], 1);  // a tap: the farmer stays
-    let resumed = '';
-    for (let i = 0; i < 40 && resumed !== 'running'; i++) {
-      await new Promise((r) => setTimeout(r, 50));
-      resumed = await page.evaluate(() => Module.pelmoraAudio.context.state);
-    }
+    const resumed = await poll(audioState, (state) => state === 'running');
     expect(resumed === 'running', `Web Audio is ${resumed} after a touch`);
   });
 
