@@ -43,6 +43,9 @@ class PhysicsWorld : public EngineSystem {
   int AwakeBodyCount() const;
   size_t TriggerPairCount() const { return pairs.TriggerCount(); }
   size_t ContactPairCount() const { return pairs.ContactCount(); }
+  // Colliders not carried by an awake body that the last step placed again, because they, an
+  // ancestor or their shape changed. Zero in a step where nothing was moved.
+  int ReplacedInLastStep() const { return replacedInLastStep; }
 
   void PhysicsStep() override;
   void OnComponentDisabled(Component& component) override;
@@ -122,6 +125,7 @@ class PhysicsWorld : public EngineSystem {
   bool delivering = false;
   uint32_t nextSerial = 1;
   int colliderCount = 0;
+  int replacedInLastStep = 0;
   int bodyCount = 0;
   std::vector<int> scratch;
 };

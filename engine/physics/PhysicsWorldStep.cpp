@@ -87,6 +87,7 @@ void PhysicsWorld::MoveKinematic(BodyState& body, float dt) {
 // every collider would take them. A collider carried by an awake dynamic body is placed by the
 // solver; it stays pending until its body rests, and is checked then.
 void PhysicsWorld::SyncColliders() {
+  replacedInLastStep = 0;
   GatherPending();
   std::sort(pending.begin(), pending.end());
   pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
@@ -124,12 +125,13 @@ bool PhysicsWorld::Sync(int slot) {
   ColliderProxy& proxy = proxies[size_t(slot)];
   const bool awake = IsAwakeDynamic(proxy.body);
   const bool stale = IsStale(proxy);
-  if (!awake) proxy.pending = proxy.watch.IsTooDeep();  // a chain too deep to watch counts as moving always
+  if (!awake) proxy.pending = false;
   if (!stale) return awake || proxy.pending;
   if (proxy.watch.Reparented(*proxy.node)) SetOwner(slot, FindOwner(*proxy.collider));
   BuildShape(slot);
   grid.Update(slot, proxy.shape.Bounds());
   if (awake) return true;
+  ++replacedInLastStep;
   Enlist(slot);
   if (IsDynamic(proxy.body)) {
     // Moved by game code while asleep, or handed to another body: it moves in this step.

@@ -5,32 +5,25 @@
 // The engine's roots have no parent and are never moved, so the chain stops below them.
 void PoseWatch::Capture(const Node& node) {
   depth = 0;
-  tooDeep = false;
-  for (const Node* n = &node; n && n->GetParent(); n = n->GetParent()) {
-    if (depth == maxDepth) {
-      tooDeep = true;
-      return;
-    }
-    links[depth++] = {n, n->LocalPosition(), n->LocalRotation(), n->LocalScale()};
+  far.clear();
+  for (const Node* n = &node; n->GetParent(); n = n->GetParent()) {
+    const Link link{n, n->PoseGeneration()};
+    if (depth < inlineLinks) near[depth] = link;
+    else far.push_back(link);
+    ++depth;
   }
 }
 
-bool PoseWatch::Changed(const Node& node) const {
-  if (tooDeep) return true;
+template <bool comparePoses>
+bool PoseWatch::Differs(const Node& node) const {
   const Node* n = &node;
-  for (int i = 0; i < depth; ++i, n = n->GetParent()) {
-    const Link& link = links[size_t(i)];
-    if (n != link.node || n->LocalPosition() != link.position || n->LocalRotation() != link.rotation ||
-        n->LocalScale() != link.scale)
-      return true;
+  for (uint32_t level = 0; level < depth; ++level, n = n->GetParent()) {
+    const Link& link = At(level);
+    if (n != link.node || (comparePoses && n->PoseGeneration() != link.generation)) return true;
   }
   return n == nullptr || n->GetParent() != nullptr;
 }
 
-bool PoseWatch::Reparented(const Node& node) const {
-  if (tooDeep) return true;
-  const Node* n = &node;
-  for (int i = 0; i < depth; ++i, n = n->GetParent())
-    if (n != links[size_t(i)].node) return true;
-  return n == nullptr || n->GetParent() != nullptr;
-}
+bool PoseWatch::Changed(const Node& node) const { return Differs<true>(node); }
+
+bool PoseWatch::Reparented(const Node& node) const { return Differs<false>(node); }

@@ -1,31 +1,32 @@
 #pragma once
 #include <array>
 #include <cstdint>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 class Node;
 
-// Remembers the local placement of a node and of each of its ancestors, so that a collider
-// at rest can tell cheaply whether anything moved it: comparing a few numbers per level costs
-// far less than building its world transform again.
+// Remembers the chain of a node and its ancestors with each one's pose generation, so that a
+// collider at rest can tell cheaply whether anything moved it: a generation changes with every
+// change of that node's local pose or parent, so equal generations all the way up mean the same
+// world pose. Chains of any depth are watched; the first levels are kept inline, since most
+// colliders hang a few levels below the root.
 class PoseWatch {
  public:
   void Capture(const Node& node);
-  bool Changed(const Node& node) const;  // moved, rotated, scaled or re-parented since Capture
+  bool Changed(const Node& node) const;     // moved, rotated, scaled or re-parented since Capture
   bool Reparented(const Node& node) const;  // its chain of ancestors is not the captured one
-  bool IsTooDeep() const { return tooDeep; }  // then it counts as moving in every step
 
  private:
   struct Link {
     const Node* node = nullptr;
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 scale{1.0f};
+    uint64_t generation = 0;
   };
-  static constexpr int maxDepth = 8;  // deeper chains are treated as always moving
-  uint8_t depth = 0;
-  bool tooDeep = true;
-  std::array<Link, maxDepth> links;
+  static constexpr uint32_t inlineLinks = 6;
+  const Link& At(uint32_t level) const { return level < inlineLinks ? near[level] : far[level - inlineLinks]; }
+  template <bool comparePoses>
+  bool Differs(const Node& node) const;
+
+  uint32_t depth = 0;
+  std::array<Link, inlineLinks> near{};
+  std::vector<Link> far;  // the levels past the inline ones
 };
