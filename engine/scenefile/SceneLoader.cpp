@@ -73,13 +73,32 @@ struct PendingReference {
   bool (*accepts)(Object*);
   std::string path;
   std::string where;  // the message prefix of the field
+  Node* origin;       // the node of the component holding the field: "./" and "../" start here
 };
+
+bool IsRelativePath(std::string_view path) {
+  return path == "." || path == ".." || path.starts_with("./") || path.starts_with("../");
+}
+
+// Read one step at a time from `from`: "." stays, ".." goes up, a name goes down to that
+// child. So "./A/B" is below the node, "../A" a sibling, "../.." the grandparent.
+Node* FindRelative(Node* from, std::string_view path) {
+  while (from && !path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view step = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (step == "..") from = from->GetParent();
+    else if (!step.empty() && step != ".") from = from->Find(step);
+  }
+  return from;
+}
 
 // Reads one component's fields from its JSON object; references are resolved later,
 // once every node of the file exists.
 class ReadVisitor final : public FieldVisitor {
  public:
-  ReadVisitor(const json& obj, Context& c, std::vector<PendingReference>& p) : object(obj), ctx(c), pending(p) {}
+  ReadVisitor(const json& obj, Context& c, std::vector<PendingReference>& p, Node* o)
+      : object(obj), ctx(c), pending(p), origin(o) {}
 
   void Field(const char* n, int& v) override { Read(n, [&](const json& j) { v = JsonValues::ToInt(j); }); }
   void Field(const char* n, float& v) override { Read(n, [&](const json& j) { v = JsonValues::ToFloat(j); }); }
@@ -93,7 +112,7 @@ class ReadVisitor final : public FieldVisitor {
       if (j.is_null()) return;
       if (!j.is_string()) throw JsonValues::TypeError("expected a path string or null");
       pending.push_back({&r.handle, r.kind, r.typeName, r.accepts, j.get<std::string>(),
-                         ctx.Describe(FieldName(n), "")});
+                         ctx.Describe(FieldName(n), ""), origin});
     });
   }
   void List(const char* n, ListAccess& list) override {
@@ -101,7 +120,7 @@ class ReadVisitor final : public FieldVisitor {
       if (!j.is_array()) throw JsonValues::TypeError("expected an array");
       list.Resize(j.size());
       for (size_t i = 0; i < j.size(); ++i) {
-        ReadVisitor element(j[i], ctx, pending);
+        ReadVisitor element(j[i], ctx, pending, origin);
         element.elementName = FieldName(n) + "[" + std::to_string(i) + "]";
         list.VisitElement(i, element);
       }
@@ -136,6 +155,7 @@ class ReadVisitor final : public FieldVisitor {
   const json& object;
   Context& ctx;
   std::vector<PendingReference>& pending;
+  Node* origin;
 };
 
 class Builder {
@@ -157,6 +177,7 @@ class Builder {
   void ApplyOverrides(const json& overrides, Node& instance);
   void ReadFields(const json& def, Component& c);
   Object* ResolvePath(const PendingReference& ref);
+  Node* FindRelativeInPlace(const PendingReference& ref);
 
   Engine& engine;
   Context ctx;
@@ -281,7 +302,7 @@ void Builder::ApplyOverrides(const json& overrides, Node& instance) {
 
 void Builder::ReadFields(const json& def, Component& component) {
   Component* c = &component;
-  ReadVisitor reader(def, ctx, pending);
+  ReadVisitor reader(def, ctx, pending, component.node);
   c->Reflect(reader);
   for (const auto& [key, value] : def.items()) {
     if (key == "type") continue;
@@ -298,7 +319,8 @@ void Builder::ReadFields(const json& def, Component& component) {
 Object* Builder::ResolvePath(const PendingReference& ref) {
   if (ref.kind == RefField::Kind::material) return engine.GetMaterial(ref.path);
   Node* target = nullptr;
-  if (!ref.path.empty() && ref.path[0] == '@') target = engine.FindTemplate(ref.path.substr(1));
+  if (IsRelativePath(ref.path)) target = FindRelativeInPlace(ref);
+  else if (!ref.path.empty() && ref.path[0] == '@') target = engine.FindTemplate(ref.path.substr(1));
   else if (!ref.path.empty()) {
     target = engine.StagingRoot().Find(ref.path);
     if (!target) target = engine.Find(ref.path);
@@ -306,6 +328,19 @@ Object* Builder::ResolvePath(const PendingReference& ref) {
   if (!target) return nullptr;
   if (ref.kind == RefField::Kind::node) return target;
   return target->FindComponent(ref.accepts);
+}
+
+// A template's clones copy its references, so a relative path there may only name a node
+// of the same template: one outside it would point every clone at the template's
+// surroundings instead of its own.
+Node* Builder::FindRelativeInPlace(const PendingReference& ref) {
+  Node* target = FindRelative(ref.origin, ref.path);
+  Node* top = ref.origin;
+  while (top && top->GetParent() && top->GetParent() != &engine.TemplateRoot()) top = top->GetParent();
+  const bool inTemplate = top && top->GetParent() == &engine.TemplateRoot();
+  if (target && inTemplate && !target->IsChildOf(top))
+    throw SceneError(ref.where + "'" + ref.path + "' leaves the template '" + top->name + "'");
+  return target;
 }
 
 // Before a template is cloned, every reference that can already be resolved is, so a
@@ -328,9 +363,10 @@ void Builder::ResolveReferences() {
                          : target ? "'" + ref.path + "' is not a " + ref.typeName
                                   : "dangling reference '" + ref.path + "'";
       if (ref.kind == RefField::Kind::component && !target) {
-        Node* n = ref.path.empty() ? nullptr
-                  : ref.path[0] == '@' ? engine.FindTemplate(ref.path.substr(1))
-                                       : engine.StagingRoot().Find(ref.path);
+        Node* n = ref.path.empty()           ? nullptr
+                  : IsRelativePath(ref.path) ? FindRelativeInPlace(ref)
+                  : ref.path[0] == '@'       ? engine.FindTemplate(ref.path.substr(1))
+                                             : engine.StagingRoot().Find(ref.path);
         if (n) what = "node '" + ref.path + "' has no " + ref.typeName;
       }
       throw SceneError(ref.where + what);

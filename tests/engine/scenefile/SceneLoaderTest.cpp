@@ -71,6 +71,35 @@ TEST(SceneLoader, ATemplateUsedInsideALaterTemplateKeepsItsOwnReferences) {
   EXPECT_EQ(first->GetComponent<Recorder>()->target.Get(), first->Find("Icon"));
 }
 
+// "./" and "../" paths start at the node of the component that holds the field, so a
+// subtree can be moved or cloned without rewriting the paths inside it.
+TEST(SceneLoader, RelativeReferencesResolveFromTheComponentsNode) {
+  Engine engine;
+  const json scene = json::parse(R"({
+    "templates": [
+      {"name": "Site", "children": [
+        {"name": "Pad", "components": [{"type": "Recorder", "target": "../Sign/Board", "targets": [".", "..", "./Spot"]}],
+         "children": [{"name": "Spot"}]},
+        {"name": "Sign", "children": [{"name": "Board"}]}]}
+    ],
+    "nodes": [{"name": "Land", "children": [
+      {"instance": "@Site", "name": "East"},
+      {"instance": "@Site", "name": "West", "set": {"Pad/Recorder": {"target": "./Spot"}}}]}]
+  })");
+  ASSERT_EQ(SceneLoader::LoadJson(scene, "relative.json"), std::nullopt);
+  for (const char* site : {"Land/East", "Land/West"}) {
+    Node* pad = FindNode(std::string(site) + "/Pad");
+    ASSERT_NE(pad, nullptr) << site;
+    auto* recorder = pad->GetComponent<Recorder>();
+    EXPECT_EQ(recorder->targets[0].Get(), pad) << site;
+    EXPECT_EQ(recorder->targets[1].Get(), FindNode(site)) << site;
+    EXPECT_EQ(recorder->targets[2].Get(), pad->Find("Spot")) << site;
+  }
+  EXPECT_EQ(FindNode("Land/East/Pad")->GetComponent<Recorder>()->target.Get(), FindNode("Land/East/Sign/Board"));
+  EXPECT_EQ(FindNode("Land/West/Pad")->GetComponent<Recorder>()->target.Get(), FindNode("Land/West/Pad/Spot"))
+      << "an instance's override is read from the clone's node";
+}
+
 TEST(SceneLoader, AnInstanceSetsFieldsOfItsOwnComponentsAndKeepsTheRest) {
   Engine engine;
   const json scene = json::parse(R"({
@@ -135,6 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "broken.json: node 'A', component 'Recorder', field 'number': expected an integer"},
         BrokenCase{R"({"nodes": [{"name": "A", "components": [{"type": "Recorder", "target": "A/Missing"}]}]})",
                    "broken.json: node 'A', component 'Recorder', field 'target': dangling reference 'A/Missing'"},
+        BrokenCase{R"({"nodes": [{"name": "A", "components": [{"type": "Recorder", "target": "../B/Missing"}]}, {"name": "B"}]})",
+                   "broken.json: node 'A', component 'Recorder', field 'target': dangling reference '../B/Missing'"},
+        BrokenCase{R"({"templates": [{"name": "T", "components": [{"type": "Recorder", "target": ".."}]}],
+                       "nodes": [{"instance": "@T", "name": "A"}]})",
+                   "broken.json: node '@T', component 'Recorder', field 'target': '..' leaves the template 'T'"},
         BrokenCase{R"({"nodes": [{"name": "A", "components": [{"type": "MeshRenderer", "material": "Gold"}]}]})",
                    "broken.json: node 'A', component 'MeshRenderer', field 'material': no material 'Gold'"},
         BrokenCase{R"({"nodes": [{"name": "A", "position": [1, 2]}]})",
