@@ -28,7 +28,7 @@ std::string BuyableObject::SaveKey(const std::string& baseName, float x, float z
 // priced object, so two objects sharing a key share their progress.
 void BuyableObject::Awake() {
   startCoinToOpen = coinToOpen;
-  buildingName = SaveKey(buildingName, node->LocalPosition().x, node->LocalPosition().z);
+  buildingName = saveKey.empty() ? SaveKey(buildingName, node->LocalPosition().x, node->LocalPosition().z) : saveKey;
   auto& saved = GameMaster::buildings;
   if (saved.find(buildingName) == saved.end() && startCoinToOpen > 0) saved.Add(buildingName, startCoinToOpen);
   int stored = 0;
@@ -69,6 +69,7 @@ void BuyableObject::Save() {
 
 void BuyableObject::Reflect(FieldVisitor& v) {
   v.Field("buildingName", buildingName);
+  v.Field("saveKey", saveKey);
   v.Field("coinToOpen", coinToOpen);
   v.Field("startCoinToOpen", startCoinToOpen);
   v.Field("onMode", onMode);

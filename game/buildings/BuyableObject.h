@@ -8,8 +8,8 @@ class WorldText;
 
 // Something the player buys in the world: a land plot or a building. Its price is paid down
 // in instalments at a payment spot, and the remaining price is kept in GameMaster::buildings
-// under a key made of the base name and the rounded local x and z, so a half-paid object
-// resumes where it stopped. Closed (`offMode`) while a price remains, open (`onMode`) at 0.
+// under a key made of the base name and the rounded local x and z (or under `saveKey` when
+// the scene names one), so a half-paid object resumes where it stopped. Closed (`offMode`) while a price remains, open (`onMode`) at 0.
 //
 // Build it inactive and set the scene data before activating it: creation restores the
 // saved price from the fields it finds.
@@ -17,6 +17,9 @@ class BuyableObject : public Component {
   PEL_COMPONENT(BuyableObject, Component)
 
   std::string buildingName;  // the base name from the scene; the save key after creation
+  // An explicit save key, kept as it is: lets an object move without losing its progress.
+  // Empty: the key is made of `buildingName` and the local position.
+  std::string saveKey;
   int coinToOpen = 0;        // the remaining price; 0 means open
   int startCoinToOpen = 0;   // the full price, from the scene
   Ref<Node> onMode;          // the open look

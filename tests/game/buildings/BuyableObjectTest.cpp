@@ -50,6 +50,22 @@ TEST(BuyableObject, CreationStoresTheFullPriceUnderTheKeyAndShowsItClosed) {
   EXPECT_EQ(ground->countTxt->text, fmt::format("${}", AbbrevationUtility::AbbreviateNumber(1500.0f)));
 }
 
+TEST(BuyableObject, AnExplicitSaveKeyIsUsedAsItIsWhereverTheObjectStands) {
+  BuildingsWorld world;
+  GameMaster::buildings.Add("Sprinkler", 40);
+  Node* node = world.engine.CreateNode("Sprinkler");
+  node->SetActive(false);
+  node->SetLocalPosition({31.0f, 0.0f, -5.0f});
+  auto* building = node->AddComponent<Buyable_Building>();
+  building->buildingName = "Sprinkler";
+  building->saveKey = "Sprinkler";
+  building->coinToOpen = 900;
+  node->SetActive(true);
+  EXPECT_EQ(building->buildingName, "Sprinkler");
+  EXPECT_EQ(building->coinToOpen, 40) << "the price saved under the explicit key";
+  EXPECT_FALSE(GameMaster::buildings.contains("Sprinkler_31_-5"));
+}
+
 // Free objects open on creation and are never written to the dictionary.
 TEST(BuyableObject, PriceOfZeroOpensOnCreationWithoutAnEntry) {
   BuildingsWorld world;
