@@ -139,14 +139,16 @@ void GameController::SetRank() {
   windows->progress->SetBar(GameMaster::rankProgress, ProgressToLeave(GameMaster::rank), GameMaster::rank);
 }
 
-// Every building unlocked by the new rank opens, but the camera visits only the first.
-// The list is copied first because each CheckRank takes its building out of it.
+// Every building unlocked by the rank opens, but the camera visits only the first. Buildings
+// of a lower rank count too: several ranks can be reached while the rank-up panel is open,
+// and this runs once when it closes. The list is copied first because each CheckRank takes
+// its building out of it.
 void GameController::CheckRankBuildings() {
   const std::vector<Ref<Component>> buildings = rankBuildings;
   bool visited = false;
   for (const Ref<Component>& entry : buildings) {
     auto* building = ComponentAs<RankLockedBuilding>(entry.Get());
-    if (!building || building->RankToOpen() != GameMaster::rank) continue;
+    if (!building || building->RankToOpen() > GameMaster::rank) continue;
     if (!entry->node->IsActiveInHierarchy()) continue;
     if (!visited && CameraScript::_Instance) {
       CameraScript::_Instance->GoToPosAndBack(entry->node->Position(), glm::vec3(40.0f, 0.0f, 0.0f), -70.0f);

@@ -19,6 +19,8 @@ namespace {
 constexpr int rewardPerRank = 200;
 constexpr int videoFactor = 3;
 
+int RewardOf(int rank) { return Saturating::Mul(Saturating::Add(rank, -1), rewardPerRank); }
+
 std::string Money(int amount) { return fmt::format("${}", AbbrevationUtility::AbbreviateNumber(static_cast<float>(amount))); }
 
 }  // namespace
@@ -34,7 +36,16 @@ void RankUpPanel::Pay(int _amount) {
 
 void RankUpPanel::OnEnable() {
   paid = false;
-  amount = Saturating::Mul(Saturating::Add(GameMaster::rank, -1), rewardPerRank);
+  amount = RewardOf(GameMaster::rank);
+  ShowAmounts();
+}
+
+void RankUpPanel::AddRank() {
+  amount = Saturating::Add(amount, RewardOf(GameMaster::rank));
+  ShowAmounts();
+}
+
+void RankUpPanel::ShowAmounts() {
   if (levelTxt) levelTxt->text = std::to_string(GameMaster::rank);
   if (amountTxt) amountTxt->text = Money(amount);
   if (rvTxt) rvTxt->text = Money(Saturating::Mul(videoFactor, amount));

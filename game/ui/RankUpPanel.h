@@ -5,7 +5,9 @@
 class Text;
 
 // The panel that opens on a new rank. It shows the rank and its money reward, paid plain
-// by Close or tripled by GetReward after a watched video.
+// by Close or tripled by GetReward after a watched video. A rank reached while it is open
+// (the farmer's last blows land behind it) adds its reward to the one shown: the panel then
+// shows the newest rank and the sum, so no rank's reward is lost.
 class RankUpPanel : public Component {
   PEL_COMPONENT(RankUpPanel, Component)
 
@@ -14,6 +16,7 @@ class RankUpPanel : public Component {
   Ref<Text> rvTxt;      // the reward after a video: three times the plain one
 
   void OnEnable() override;  // computes the reward of the current rank and shows it
+  void AddRank();            // one more rank reached while the panel is open
 
   void Close();       // button: takes the plain reward and closes the panel
   void ShowReward();  // button: asks for a rewarded video in the "rank" mode
@@ -24,6 +27,7 @@ class RankUpPanel : public Component {
 
  private:
   void Pay(int _amount);
+  void ShowAmounts();
   int amount = 0;     // the plain reward
   bool paid = false;  // since the panel last opened
 };

@@ -105,9 +105,13 @@ void WindowManager::CloseMasterPanel() {
   SetMovement(true);
 }
 
+// Activating a panel that is already open would not run its OnEnable again: the new rank's
+// reward is added to the open panel instead.
 void WindowManager::ShowRankUpPanel() {
   SetMovement(false);
-  if (rankUpPanel) rankUpPanel->node->SetActive(true);
+  if (!rankUpPanel) return;
+  if (rankUpPanel->node->IsActiveInHierarchy()) rankUpPanel->AddRank();
+  else rankUpPanel->node->SetActive(true);
 }
 
 void WindowManager::CloseRankUpPanel() {

@@ -222,6 +222,7 @@ TEST_P(GamePanelsRender, TheRankUpAndMasterPanelsFitTheirTexts) {
   Shot("rank-up-panel");
   ExpectTextsFit(Windows().rankUpPanel->node);
   Windows().rankUpPanel->Close();
+  Seconds(4.5f);  // the camera's flight to the buildings ranks up to 12 open, and back
   // Walking into the first master house: its panel and its fixed view of the master.
   Collider* body = GameController::_instance->mainPlayer->GetComponent<Collider>();
   ASSERT_NE(body, nullptr);

@@ -234,4 +234,37 @@ TEST_F(GameControllerTest, RankUpWithNoBuildingAtTheNewRankKeepsTheCamera) {
   EXPECT_EQ(rig->Position(), glm::vec3(0.0f));
 }
 
+// Two ranks reached while the rank-up panel stays open: the buildings of both open when it
+// closes (the camera visits the first), and the panel pays both rewards.
+TEST_F(GameControllerTest, RanksReachedBehindTheOpenPanelAreAllPaidAndUnlocked) {
+  Node* rig = engine.CreateNode("Rig");
+  rig->AddComponent<CameraScript>();
+  LockedBuilding* atTwo = AddBuilding("AtTwo", 2, {10, 0, 20});
+  LockedBuilding* atThree = AddBuilding("AtThree", 3, {-10, 0, 0});
+  LockedBuilding* atFour = AddBuilding("AtFour", 4, {50, 0, 0});
+  StartGame();
+  GameMaster::money = 0;
+  GameMaster::rankProgress = 49;
+  controller->AddRankProgress(1);
+  ASSERT_TRUE(panel->node->IsActive());
+  GameMaster::rankProgress = 99;
+  controller->AddRankProgress(1);
+  EXPECT_EQ(GameMaster::rank, 3);
+  EXPECT_EQ(panel->levelTxt->text, "3");
+  EXPECT_EQ(panel->amountTxt->text, "$600") << "200 for rank 2 and 400 for rank 3";
+  EXPECT_EQ(panel->rvTxt->text, "$1800");
+
+  panel->Close();
+  EXPECT_EQ(GameMaster::money, 600);
+  EXPECT_EQ(atTwo->unlocks, 1);
+  EXPECT_EQ(atThree->unlocks, 1) << "the skipped rank's building opens too";
+  EXPECT_EQ(atFour->unlocks, 0);
+  Run(1.5f);
+  EXPECT_NEAR(glm::distance(rig->Position(), atTwo->node->Position()), 0.0f, 1e-3f);
+
+  GameMaster::rankProgress = 149;
+  controller->AddRankProgress(1);
+  EXPECT_EQ(panel->amountTxt->text, "$600") << "the next opening starts afresh: rank 4 alone";
+}
+
 }  // namespace
