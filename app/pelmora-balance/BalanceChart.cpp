@@ -15,7 +15,9 @@ constexpr ChartColor white{255, 255, 255}, ink{40, 40, 48}, grid{225, 228, 235},
 constexpr ChartColor seedColors[] = {{31, 119, 180}, {255, 127, 14}, {44, 160, 44}, {214, 39, 40}, {148, 103, 189},
                                      {140, 86, 75},  {227, 119, 194}, {127, 127, 127}, {188, 189, 34}, {23, 190, 207}};
 constexpr int width = 1600, left = 100, right = 1370;
-constexpr int moneyTop = 60, moneyBottom = 500, stripTop = 540, stripRow = 16, rankHeight = 260;
+constexpr int moneyTop = 60, moneyBottom = 500, incomeTop = 550, incomeHeight = 240, stripTop = incomeTop + incomeHeight + 50;
+constexpr int stripRow = 16, rankHeight = 260;
+constexpr double incomeWindow = 300.0;  // the income line is averaged over this many seconds
 
 bool IsMajor(const BalancePurchase& p) { return p.kind != "upgrade"; }
 
@@ -39,6 +41,12 @@ double TickSeconds(double seconds) {
   for (double step : {60.0, 120.0, 300.0, 600.0, 900.0, 1800.0, 3600.0, 7200.0, 14400.0, 43200.0})
     if (seconds / step <= 12.0) return step;
   return 86400.0;
+}
+
+std::string AbbreviatedAmount(double v) {
+  if (v >= 1e6) return fmt::format("{:g}M", v / 1e6);
+  if (v >= 1e3) return fmt::format("{:g}K", v / 1e3);
+  return fmt::format("{:g}", v);
 }
 
 std::string MoneyLabel(int power) {
@@ -100,6 +108,40 @@ void MoneyPanel(ChartCanvas& c, const std::vector<SeedReport>& reports, const Fr
         c.Dot(x, py, major ? 5.5f : 2.4f, white);
         c.Dot(x, py, major ? 4.2f : 1.6f, KindColor(p.kind));
       }
+}
+
+// Money earned per minute over the last few minutes, at sample `k`.
+double SmoothedIncome(const std::vector<BalanceSample>& s, size_t k) {
+  size_t back = k;
+  while (back > 0 && s[k].time - s[back - 1].time <= incomeWindow + 1e-6) --back;
+  if (back == k) return static_cast<double>(s[k].income);
+  return static_cast<double>(s[k].earned - s[back].earned) / ((s[k].time - s[back].time) / 60.0);
+}
+
+void IncomePanel(ChartCanvas& c, const std::vector<SeedReport>& reports, const Frame& f) {
+  const int bottom = incomeTop + incomeHeight;
+  std::vector<std::vector<double>> lines;
+  double most = 10.0;
+  for (const SeedReport& r : reports) {
+    lines.emplace_back();
+    for (size_t k = 0; k < r.samples.size(); ++k) lines.back().push_back(SmoothedIncome(r.samples, k));
+    for (double v : lines.back()) most = std::max(most, v);
+  }
+  const double step = std::pow(10.0, std::floor(std::log10(most / 2.0)));
+  const double top = std::ceil(most / step) * step;
+  auto y = [&](double v) { return static_cast<float>(bottom - incomeHeight * std::clamp(v / top, 0.0, 1.0)); };
+  TimeAxis(c, f, incomeTop, bottom, true);
+  for (double v = 0.0; v <= top + 1e-9; v += step * std::max(1.0, std::ceil(top / step / 6.0))) {
+    c.Line(left, y(v), right, y(v), grid);
+    c.Text(left - 8, y(v) + 5, "$" + AbbreviatedAmount(v), 13, faint, 1.0f);
+  }
+  c.Text(left, incomeTop - 12, "Income per minute (money earned over the last 5 minutes, spending not subtracted)", 16, ink);
+  for (size_t i = 0; i < reports.size(); ++i) {
+    const auto& s = reports[i].samples;
+    for (size_t k = 1; k < s.size(); ++k)
+      c.Line(static_cast<float>(f.TimeX(s[k - 1].time)), y(lines[i][k - 1]), static_cast<float>(f.TimeX(s[k].time)),
+             y(lines[i][k]), SeedColor(i), 1.3f, 0.8f);
+  }
 }
 
 void PurchaseStrip(ChartCanvas& c, const std::vector<SeedReport>& reports, const Frame& f) {
@@ -170,6 +212,7 @@ bool DrawBalanceChart(const std::vector<SeedReport>& reports, double seconds, co
   const Frame f{std::max(seconds, 1.0)};
   c.Text(left, 30, fmt::format("{} seeds, {} of game time each", reports.size(), FormatTime(seconds)), 20, ink);
   MoneyPanel(c, reports, f);
+  IncomePanel(c, reports, f);
   PurchaseStrip(c, reports, f);
   RankPanel(c, reports, f, rankTop);
   Legend(c, reports);

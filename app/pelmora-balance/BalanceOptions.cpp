@@ -11,6 +11,9 @@ int ParseBalanceOptions(int argc, char** argv, BalanceOptions& o, bool& exitNow)
   app.add_option("--hours", o.hours, "Hours of game time per seed")->required()->check(CLI::Range(0.001, 1000.0));
   app.add_option("--out", o.outDir, "Folder for report.json and chart.png")->required();
   app.add_option("--first-seed", o.firstSeed, "The first seed; the others follow it");
+  app.add_option("--profile", o.profile,
+                 "full: buys what is worth it; frugal: buys only the way on; idle: short visits, 10 minutes away")
+      ->check(CLI::IsMember({"full", "frugal", "idle"}));
   app.add_option("--jobs", o.jobs, "Seeds played at once (default: one per core)")->check(CLI::Range(1, 1024));
   try {
     app.parse(argc, argv);

@@ -8,6 +8,7 @@ struct BalanceOptions {
   unsigned long long firstSeed = 1;
   int jobs = 0;  // 0: one per core
   std::string outDir;
+  std::string profile = "full";  // full, frugal or idle: the kind of player the autopilot plays
 
   double Seconds() const { return hours * 3600.0; }
 };

@@ -23,6 +23,20 @@ struct CountRow {
   int most = 0;
 };
 
+// An amount over the seeds: money per minute over a stretch of time, or a ratio of two.
+struct AmountRow {
+  std::string label;
+  double median = 0.0;
+  double lowest = 0.0;
+  double highest = 0.0;
+};
+
+// Something left for sale at the end, and in how many seeds.
+struct LeftRow {
+  std::string name;
+  int seeds = 0;
+};
+
 struct BalanceSummary {
   int seedCount = 0;
   std::vector<SummaryRow> ranks;      // time to reach each rank from 2 on
@@ -34,7 +48,17 @@ struct BalanceSummary {
   SummaryRow lastPlace;               // the last land, building or bridge
   std::vector<SummaryRow> stalls;     // per kind of producer, the longest span full (0 for none)
   CountRow forSale;                   // land, buildings and bridges left at `forSaleAt`
+  // The story in brief: first purchase, tutorial, ranks 5, 10, 20 and 30, the first bridge.
+  std::vector<SummaryRow> milestones;
+  std::vector<SummaryRow> worlds;     // the first time in each world after the first
+  std::vector<AmountRow> income;      // money earned per minute, by half hour
+  AmountRow incomeEarly;              // the same over minutes 5 to 15
+  AmountRow growth;                   // the last half hour's income over that of minutes 5 to 15, per seed
+  std::vector<LeftRow> unbought;      // by how many seeds left it, then by name
 };
+
+// Money earned per minute between `from` and `to` (the samples' `earned` at or before each).
+double IncomePerMinute(const SeedReport& report, double from, double to);
 
 // Land, buildings and bridges: what a player sees added to the world.
 bool IsPlace(const BalancePurchase& purchase);

@@ -68,6 +68,26 @@ std::string ProducerName(Component& component) {
   return component.node->name;
 }
 
+// An object never woken (it lies under a part of the world never shown) still has its base
+// name; it is named by the key it will have.
+std::string SaveKeyOf(const BuyableObject& object) {
+  if (GameMaster::buildings.find(object.buildingName) != GameMaster::buildings.end()) return object.buildingName;
+  return BuyableObject::SaveKey(object.buildingName, object.node->LocalPosition().x, object.node->LocalPosition().z);
+}
+
+const MasterLine* StyleLine(int style) {
+  WindowManager* windows = WindowManager::_instance;
+  if (!windows || !windows->masterPanel) return nullptr;
+  for (const Ref<MasterLine>& line : windows->masterPanel->lines)
+    if (line && line->number == style) return line.Get();
+  return nullptr;
+}
+
+std::string StyleName(int style) {
+  const MasterLine* line = StyleLine(style);
+  return line && !line->title.empty() ? line->title : "Style_" + std::to_string(style);
+}
+
 bool HousePanelShown() {
   WindowManager* windows = WindowManager::_instance;
   return windows && windows->upgradeButtonPanel && windows->upgradeButtonPanel->node->IsActiveInHierarchy();
@@ -80,6 +100,7 @@ BalanceWatch::BalanceWatch(unsigned long long seed) {
   for (int i = 0; i < upgradeModelCount; ++i)
     levels[static_cast<size_t>(i)] = *UpgradeCatalogue::Find(static_cast<UpgradeModel>(i))->level;
   stylesKnown = GameMaster::unlockMaster.size();
+  if (GameMaster::tutorial) report.tutorialDone = 0.0;
   lastMoney = GameMaster::money;
 }
 
@@ -90,10 +111,12 @@ void BalanceWatch::AfterFrame(double time) {
   WatchUpgrades(time);
   WatchStyles(time);
   if (time >= nextProducerCheck) WatchProducers(time);
+  if (report.tutorialDone < 0.0 && GameMaster::tutorial) report.tutorialDone = time;
   if (time + 1e-6 >= nextSample) Sample();
 }
 
 SeedReport BalanceWatch::Finish(double time) {
+  ListUnbought();
   for (Producer& p : producers)
     if (p.full) report.stalls.push_back({p.name, p.kind, p.since, time - p.since});
   producers.clear();
@@ -146,17 +169,21 @@ void BalanceWatch::WatchUpgrades(double time) {
 void BalanceWatch::WatchStyles(double time) {
   for (; stylesKnown < GameMaster::unlockMaster.size(); ++stylesKnown) {
     const int style = GameMaster::unlockMaster[stylesKnown];
-    std::string name = "Style_" + std::to_string(style);
-    long long price = 0;
-    WindowManager* windows = WindowManager::_instance;
-    if (windows && windows->masterPanel)
-      for (const Ref<MasterLine>& line : windows->masterPanel->lines)
-        if (line && line->number == style) {
-          price = line->price;
-          if (!line->title.empty()) name = line->title;
-        }
-    Bought(time, name, "style", price);
+    const MasterLine* line = StyleLine(style);
+    Bought(time, StyleName(style), "style", line ? line->price : 0);
   }
+}
+
+// Places by their save keys, then the styles not learnt, by their titles.
+void BalanceWatch::ListUnbought() {
+  report.unbought.clear();
+  for (const WatchedBuyable& w : buyables)
+    if (w.object && !w.open && w.object->coinToOpen > 0) report.unbought.push_back(SaveKeyOf(*w.object));
+  WindowManager* windows = WindowManager::_instance;
+  if (!windows || !windows->masterPanel) return;
+  for (const Ref<MasterLine>& line : windows->masterPanel->lines)
+    if (line && line->price > 0 && !GameMaster::unlockMaster.Contains(line->number))
+      report.unbought.push_back(StyleName(line->number));
 }
 
 void BalanceWatch::WatchProducers(double time) {
@@ -178,7 +205,9 @@ void BalanceWatch::CountIncome(double time) {
   currentSecond = std::max(currentSecond, second);
   const long long delta = static_cast<long long>(GameMaster::money) - lastMoney;
   lastMoney = GameMaster::money;
-  if (delta > 0) earnedPerSecond[static_cast<size_t>(second % 60)] += delta;
+  if (delta <= 0) return;
+  earnedPerSecond[static_cast<size_t>(second % 60)] += delta;
+  earned += delta;
 }
 
 void BalanceWatch::Sample() {
@@ -188,6 +217,8 @@ void BalanceWatch::Sample() {
   s.rank = GameMaster::rank;
   s.rankProgress = GameMaster::rankProgress;
   s.income = std::accumulate(earnedPerSecond.begin(), earnedPerSecond.end(), 0LL);
+  s.earned = earned;
+  s.world = GameMaster::world;
   GameController* controller = GameController::_instance;
   if (controller && controller->mainPlayer)
     if (auto* player = controller->mainPlayer->GetComponent<PlayerMovement>())

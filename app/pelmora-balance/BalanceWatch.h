@@ -10,7 +10,7 @@ class BuyableObject;
 class Component;
 
 // Watches the game from outside while the autopilot plays, one call per frame: the state
-// every 10 s, each purchase the frame it completes (land, buildings and bridges opening,
+// every 10 s (with the money earned so far, spending not subtracted), each purchase the frame it completes (land, buildings and bridges opening,
 // upgrade levels, punch styles learnt) and the spans a producer sits full: a worker house
 // or an idle storage at its capacity, or a cart whose load fills its grid's visible budget
 // (beyond it the oldest layers are hidden, so the cart shows no more). It reads the game
@@ -23,7 +23,7 @@ class BalanceWatch {
   explicit BalanceWatch(unsigned long long seed);
 
   void AfterFrame(double time);  // `time`: game seconds since the program started
-  SeedReport Finish(double time);  // closes the stalls still running
+  SeedReport Finish(double time);  // closes the stalls still running and lists what is left to buy
 
  private:
   struct WatchedBuyable {
@@ -45,6 +45,7 @@ class BalanceWatch {
   void WatchProducers(double time);
   void CountIncome(double time);
   void Sample();
+  void ListUnbought();
   void Bought(double time, std::string name, std::string kind, long long price);
 
   SeedReport report;
@@ -54,6 +55,7 @@ class BalanceWatch {
   size_t stylesKnown = 0;
   const void* sceneController = nullptr;  // the GameController the last scan saw
   long long lastMoney = 0;
+  long long earned = 0;  // every rise of the money, since the start
   std::array<long long, 60> earnedPerSecond{};  // a ring, one slot per second of the last minute
   long long currentSecond = -1;
   double nextSample = sampleSeconds;

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SeedPoolSettings pool{options.firstSeed, options.seeds, options.jobs > 0 ? options.jobs : DefaultJobs(),
-                        options.Seconds(), *content, options.outDir};
+                        options.Seconds(), *content, options.profile, options.outDir};
   const auto started = std::chrono::steady_clock::now();
   std::vector<SeedReport> reports;
   const bool allPlayed = PlaySeeds(pool, reports, &error);
@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
   if (!DrawBalanceChart(reports, options.Seconds(), *content, (out / "chart.png").string(), &error))
     std::fprintf(stderr, "pelmora-balance: %s\n", error.c_str());
   std::printf("%s", FormatSummary(Summarize(reports, options.Seconds())).c_str());
+  std::printf("Profile: %s\n", options.profile.c_str());
   std::printf("%d seeds x %s of game time in %.1f s of wall time (%d at once): %.0fx real time per seed\n",
               static_cast<int>(reports.size()), FormatTime(options.Seconds()).c_str(), wall, pool.jobs,
               options.Seconds() * static_cast<double>(reports.size()) / wall / std::min(pool.jobs, options.seeds));

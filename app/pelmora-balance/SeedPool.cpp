@@ -24,7 +24,7 @@ fs::path ReportPath(const SeedPoolSettings& settings, unsigned long long seed, p
   SeedReport report;
   std::string error;
   int code = 0;
-  if (!RunSeed({seed, settings.seconds, settings.contentDir}, report, &error)) {
+  if (!RunSeed({seed, settings.seconds, settings.contentDir, settings.profile}, report, &error)) {
     std::fprintf(stderr, "pelmora-balance: seed %llu: %s\n", seed, error.c_str());
     code = 1;
   } else {

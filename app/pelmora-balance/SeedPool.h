@@ -12,6 +12,7 @@ struct SeedPoolSettings {
   int jobs = 1;
   double seconds = 600.0;
   std::string contentDir;
+  std::string profile = "full";
   std::string workDir;  // each run leaves its report here until it is read
 };
 

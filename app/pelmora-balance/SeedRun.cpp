@@ -18,9 +18,16 @@ constexpr int framesPerSecond = 60;  // the headless frame, as `pelmora --headle
 
 }  // namespace
 
+Autopilot::Profile ProfileNamed(const std::string& name) {
+  if (name == "frugal") return Autopilot::Profile::frugal;
+  if (name == "idle") return Autopilot::Profile::idle;
+  return Autopilot::Profile::full;
+}
+
 bool RunSeed(const SeedRunSettings& settings, SeedReport& report, std::string* error) {
   Random::InitState(settings.seed);
   Autopilot::requested = true;
+  Autopilot::profile = ProfileNamed(settings.profile);
   StorageService::Install(std::make_unique<MemoryStorage>());  // a first launch, and no disk to wait for
   Application::contentPath = settings.contentDir;
   // The game's own log lines would drown the report; warnings and errors still show.

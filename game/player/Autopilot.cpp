@@ -1,6 +1,7 @@
 #include "game/player/Autopilot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -99,7 +100,13 @@ void Autopilot::Update() {
   PlayerMovement* player = MainPlayer();
   sight = FarmIndex::Current();
   if (!player || !sight) return;
+  if (Away()) {
+    Release();
+    return;
+  }
   tapCooldown -= Time::deltaTime;
+  videoTimer += Time::deltaTime;
+  revisitTimer -= Time::deltaTime;
   if (UseOpenPanel()) return;
   if (!GameController::_instance->allowToMove) {
     Release();
@@ -150,6 +157,13 @@ void Autopilot::WatchShopVisit() {
   shopRest = shopRestSeconds;
 }
 
+// The idle profile's player looks at the game for a while, then puts the phone down.
+bool Autopilot::Away() {
+  if (profile != Profile::idle) return false;
+  profileClock += Time::deltaTime;
+  return std::fmod(profileClock, visitSeconds + awaySeconds) >= visitSeconds;
+}
+
 void Autopilot::Think(PlayerMovement& player) {
   const int carried = static_cast<int>(player.cornTransforms.size());
   if (selling && carried == 0) selling = false;
@@ -157,6 +171,8 @@ void Autopilot::Think(PlayerMovement& player) {
   const glm::vec3 from = player.node->Position();
   if (ChooseSpot(from, carried)) return;
   if (KeepCollecting() || KeepSelling(player, carried)) return;
+  // Back in a world it had left, what its producers hold is what it came for.
+  if (GameMaster::world < NewestWorld() && ChooseProducer(from, collectShare)) return;
   if (ChooseWorld(from)) return;
   if (shopRest <= 0.0f && ChooseShopping(from)) return;
   // A full producer it fetches at once, however far (a worker house across a bridge too).
@@ -183,7 +199,7 @@ void Autopilot::Go(Goal next, Node* to) {
 }
 
 bool Autopilot::ChoosePlant(const glm::vec3& from) {
-  CornScript* best = Nearest(sight->All<CornScript>(), from, [](const CornScript& p) { return !p.complete; });
+  CornScript* best = Nearest(sight->All<CornScript>(), from, [this](const CornScript& p) { return Harvests(p); });
   if (!best) return false;
   Go(Goal::plant, best->node);
   return true;
@@ -220,8 +236,10 @@ bool Autopilot::ChooseSpot(const glm::vec3& from, int carried) {
     bestDistance = d;
     best = spot;
   };
-  for (Trigger_Open* spot : sight->All<Trigger_Open>()) consider(spot->node, Owed(*spot), GameMaster::money);
-  for (Trigger_Open_Corn* spot : sight->All<Trigger_Open_Corn>()) consider(spot->node, Owed(*spot), carried);
+  for (Trigger_Open* spot : sight->All<Trigger_Open>())
+    if (Buys(spot->node)) consider(spot->node, Owed(*spot), GameMaster::money);
+  for (Trigger_Open_Corn* spot : sight->All<Trigger_Open_Corn>())
+    if (Buys(spot->node)) consider(spot->node, Owed(*spot), carried);
   if (!best) return false;
   Go(Goal::spot, best);
   return true;
@@ -255,11 +273,80 @@ bool Autopilot::KeepSelling(PlayerMovement& player, int carried) const {
   return !cart || CartTakesCorn(*cart);
 }
 
-// Every bridge bought opens the next world: it walks there over the bridge it stands nearest.
-bool Autopilot::ChooseWorld(const glm::vec3& from) {
+// Whether the profile pays for what `spot` sells: the frugal player pays only for the way on.
+bool Autopilot::Buys(const Node* spot) const {
+  if (profile != Profile::frugal) return true;
+  const BuyableObject* object = nullptr;
+  if (auto* money = spot->GetComponent<Trigger_Open>()) object = money->mainBuilding.Get();
+  if (auto* corn = spot->GetComponent<Trigger_Open_Corn>()) object = corn->mainBuilding.Get();
+  return object && OnTheWay(*object);
+}
+
+bool Autopilot::OnTheWay(const BuyableObject& object) const {
+  return std::any_of(way.begin(), way.end(), [&](const std::string& name) {
+    return object.buildingName == name || object.buildingName.starts_with(name + "_");
+  });
+}
+
+// A plant linked to a building pays it down: harvesting it is buying too.
+bool Autopilot::Harvests(const CornScript& plant) const {
+  if (plant.complete) return false;
+  if (profile != Profile::frugal || !plant.building) return true;
+  auto* object = dynamic_cast<BuyableObject*>(plant.building.Get());
+  return !object || object->coinToOpen <= 0 || OnTheWay(*object);
+}
+
+// The worlds it can walk to: one past each bridge bought.
+int Autopilot::NewestWorld() const {
   int bridges = 0;
   for (const auto& [key, remaining] : GameMaster::buildings)
     if (remaining == 0 && key.find("Bridge") != std::string::npos) ++bridges;
+  return bridges;
+}
+
+// Now and then it thinks of the worlds behind it: a spot there it can pay off, or a
+// producer there at `collectShare`, is worth the walk back. While it walks back it stays
+// on that way.
+bool Autopilot::ChooseEarlierWorld(const glm::vec3&) {
+  if (revisiting == GameMaster::world) revisiting = -1;
+  if (revisiting < 0 && revisitTimer <= 0.0f) {
+    revisitTimer = revisitSeconds;
+    for (LevelController* world : sight->All<LevelController>())
+      if (world->worldNumber < GameMaster::world && WorthVisiting(*world)) revisiting = world->worldNumber;
+  }
+  if (revisiting < 0) return false;
+  for (LevelController* world : sight->All<LevelController>())
+    if (world->worldNumber == revisiting) {
+      Go(Goal::world, world->node);
+      return true;
+    }
+  revisiting = -1;
+  return false;
+}
+
+// The content of a world it is not in lies inactive, so it is looked for in the scene.
+bool Autopilot::WorthVisiting(const LevelController& world) const {
+  std::vector<Node*> roots;
+  if (world.dynamic) roots.push_back(world.dynamic.Get());
+  for (const Ref<Node>& node : world.content)
+    if (node) roots.push_back(node.Get());
+  for (Node* root : roots) {
+    for (Trigger_Open* spot : root->GetComponentsInChildren<Trigger_Open>(true)) {
+      const int owed = Owed(*spot);
+      if (owed > 0 && owed <= GameMaster::money && Buys(spot->node)) return true;
+    }
+    for (AIBuilding* house : root->GetComponentsInChildren<AIBuilding>(true))
+      if (Stored(*house) > 0 && Stored(*house) >= collectShare * static_cast<float>(Capacity(*house))) return true;
+    for (IdleCornStorage* storage : root->GetComponentsInChildren<IdleCornStorage>(true))
+      if (Stored(*storage) > 0 && Stored(*storage) >= collectShare * static_cast<float>(Capacity(*storage))) return true;
+  }
+  return false;
+}
+
+// Every bridge bought opens the next world: it walks there over the bridge it stands nearest.
+bool Autopilot::ChooseWorld(const glm::vec3& from) {
+  if (ChooseEarlierWorld(from)) return true;
+  const int bridges = NewestWorld();
   if (GameMaster::world >= bridges) return false;
   LevelController* next = nullptr;
   for (LevelController* world : sight->All<LevelController>())
@@ -360,4 +447,9 @@ void Autopilot::Reflect(FieldVisitor& v) {
   v.Field("tripleWaitSeconds", tripleWaitSeconds);
   v.Field("tapSeconds", tapSeconds);
   v.Field("shopWalk", shopWalk);
+  v.Field("videoRestSeconds", videoRestSeconds);
+  v.Field("revisitSeconds", revisitSeconds);
+  v.Field("visitSeconds", visitSeconds);
+  v.Field("awaySeconds", awaySeconds);
+  v.Field("way", way);
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -8,7 +10,10 @@
 #include "game/ui/UpgradeModel.h"
 
 class FarmIndex;
+class BuyableObject;
 class Button;
+class CornScript;
+class LevelController;
 class MasterHouse;
 class PlayerMovement;
 
@@ -19,18 +24,28 @@ class PlayerMovement;
 // - learns the best punch style it can afford and buys the upgrade of best value it can
 //   afford, walking into the upgrade house or the shop that sells it cheapest; while it saves
 //   for a spot it only spends a share of what it still misses,
-// - crosses every bridge it has bought into the next world,
+// - crosses every bridge it has bought into the next world, and goes back to an earlier
+//   world when a spot there is paid for in full by what it holds or a producer there is full,
 // - collects from worker houses and idle storages once they are `collectShare` full,
 // - harvests the nearest plant (picking up what falls) until it carries `carryGoal`
 //   pieces, then sells them at the nearest storage or parked cart.
 // Where the walk areas leave no straight way to a goal it walks over their overlaps (a
 // bridge's deck) as a person walks to the bridge first.
 // On the rank-up panel it takes the tripled reward when a video is ready (waiting a little
-// for one), and it accepts every power-up offer. Idle unless `requested` (the --autopilot
-// flag) or `alwaysOn` is set. What it looks for comes from FarmIndex.
+// for one), and it accepts every power-up offer. In a shop where the upgrade it wants costs
+// more than it has, it watches a video for a free level, one every `videoRestSeconds`.
+// Idle unless `requested` (the --autopilot flag) or `alwaysOn` is set. What it looks for
+// comes from FarmIndex.
+//
+// `profile` plays other kinds of player: `frugal` harvests and sells and pays only for the
+// way to the next world (the buyables whose base names `way` lists), with no upgrades, styles
+// or upgrade videos; `idle` plays as `full` for `visitSeconds`, then leaves the phone alone
+// for `awaySeconds`, and so on.
 class Autopilot : public Component {
   PEL_COMPONENT(Autopilot, Component)
   static inline bool requested = false;  // set by the command line before the scene loads
+  enum class Profile { full, frugal, idle };
+  static inline Profile profile = Profile::full;  // set by the command line before the scene loads
 
   bool alwaysOn = false;
   int carryGoal = 40;              // pieces to carry before going to sell
@@ -42,6 +57,11 @@ class Autopilot : public Component {
   float tripleWaitSeconds = 4.0f;  // how long the rank-up panel waits for a video
   float tapSeconds = 0.3f;         // between two taps, for the panels to refresh
   float shopWalk = 15.0f;          // a shop nearer than this is worth a walk for one purchase
+  float videoRestSeconds = 150.0f; // at most one upgrade video this often
+  float revisitSeconds = 20.0f;    // how often it looks at the worlds it has left
+  float visitSeconds = 120.0f;     // idle profile: a visit to the game lasts this long...
+  float awaySeconds = 600.0f;      // ...between stretches of standing still this long
+  std::vector<std::string> way{"Bridge", "Causeway"};  // base names of what leads on to the next world
 
   void Update() override;
   void Reflect(FieldVisitor& v) override;
@@ -58,7 +78,8 @@ class Autopilot : public Component {
     Node* venue = nullptr;  // the entrance of the upgrade house or of a shop
     bool shop = false;      // sold by a shop (the upgrade house panel)
   };
-  std::optional<UpgradeChoice> BestUpgrade(const FarmIndex& sight, const Node* at = nullptr) const;  // `at`: only there
+  // `at`: only there. `forVideo`: among those it cannot pay for now, for a free level.
+  std::optional<UpgradeChoice> BestUpgrade(const FarmIndex& sight, const Node* at = nullptr, bool forVideo = false) const;
 
   // Where it walks next on its way from `from` to `to`: `to` itself when the straight way
   // stays on the walk areas, else the middle of the overlap it steps over first on the way
@@ -76,6 +97,13 @@ class Autopilot : public Component {
   bool KeepCollecting() const;
   bool KeepSelling(PlayerMovement& player, int carried) const;
   bool ChooseWorld(const glm::vec3& from);
+  bool ChooseEarlierWorld(const glm::vec3& from);
+  bool WorthVisiting(const LevelController& world) const;
+  int NewestWorld() const;
+  bool Away();
+  bool Buys(const Node* spot) const;
+  bool OnTheWay(const BuyableObject& object) const;
+  bool Harvests(const CornScript& plant) const;
   glm::vec3 Destination() const;
   bool Arrived(PlayerMovement& player) const;
   void Go(Goal next, Node* to);
@@ -94,6 +122,9 @@ class Autopilot : public Component {
   bool UseMasterPanel();
   bool UseUpgradePanel();
   bool UseShopPanel();
+  bool ChooseVideoShop(const glm::vec3& from);
+  bool WatchUpgradeVideo(Node& row);
+  bool VideoDue() const;
   bool AcceptPowerUp();
   bool Tap(Button* button);
 
@@ -114,4 +145,9 @@ class Autopilot : public Component {
   float detourSide = 1.0f;
   float idleInShop = 0.0f;  // seconds standing in a shop without tapping
   float shopRest = 0.0f;    // seconds left before it shops again
+  float videoTimer = 0.0f;  // seconds since the last upgrade video
+  bool tappedNow = false;   // the last Tap pressed its button (not only lifted a finger or waited)
+  float revisitTimer = 0.0f;
+  int revisiting = -1;      // the earlier world it walks back to, -1 for none
+  float profileClock = 0.0f;  // idle profile: seconds into the current visit and stretch away
 };

@@ -1,6 +1,5 @@
 // The autopilot's purchases in the panels and the taps on their buttons.
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -32,18 +31,22 @@
 namespace {
 
 // What a level of each upgrade is worth to the autopilot before its price: harvesting
-// first, then walking, then the producers.
-constexpr std::array<float, upgradeModelCount> upgradeWorth = {
-    1.0f,  // punchPower
-    0.6f,  // playerSpeed
-    0.4f,  // magnet
-    0.5f,  // idleCornSpeed
-    0.4f,  // idleCornMax
-    0.5f,  // workerSpeed
-    0.4f,  // workerMax
-    0.5f,  // workerPower
-    0.4f,  // workerHouseMax
-};
+// first, then walking, then the producers. A switch with no default: an upgrade added to the
+// model without a value here stops the build (-Wswitch under -Werror).
+constexpr float UpgradeWorth(UpgradeModel model) {
+  switch (model) {
+    case UpgradeModel::punchPower: return 1.0f;
+    case UpgradeModel::playerSpeed: return 0.6f;
+    case UpgradeModel::magnet: return 0.4f;
+    case UpgradeModel::idleCornSpeed: return 0.5f;
+    case UpgradeModel::idleCornMax: return 0.4f;
+    case UpgradeModel::workerSpeed: return 0.5f;
+    case UpgradeModel::workerMax: return 0.4f;
+    case UpgradeModel::workerPower: return 0.5f;
+    case UpgradeModel::workerHouseMax: return 0.4f;
+  }
+  return 0.0f;  // a value outside the enumeration
+}
 
 // Worker and idle-corn levels help only once there is a worker house or idle storage.
 bool Helps(const UpgradeEntry& entry) {
@@ -87,14 +90,17 @@ MasterLine* LineOf(int style) {
 
 }  // namespace
 
-std::optional<Autopilot::UpgradeChoice> Autopilot::BestUpgrade(const FarmIndex& seen, const Node* at) const {
+std::optional<Autopilot::UpgradeChoice> Autopilot::BestUpgrade(const FarmIndex& seen, const Node* at,
+                                                              bool forVideo) const {
   std::optional<UpgradeChoice> best;
   float bestValue = 0.0f;
   auto consider = [&](UpgradeModel model, int price, Node* venue, bool shop) {
     if (at && venue != at) return;
     const UpgradeEntry* entry = UpgradeCatalogue::Find(model);
-    if (!entry || !Helps(*entry) || price <= 0 || price > GameMaster::money || !CanSpend(seen, price)) return;
-    const float value = upgradeWorth[static_cast<size_t>(model)] / static_cast<float>(price);
+    if (!entry || !Helps(*entry) || price <= 0) return;
+    const bool affordable = price <= GameMaster::money && CanSpend(seen, price);
+    if (affordable == forVideo) return;
+    const float value = UpgradeWorth(model) / static_cast<float>(price);
     if (best && value <= bestValue) return;
     bestValue = value;
     best = UpgradeChoice{model, price, venue, shop};
@@ -112,6 +118,7 @@ std::optional<Autopilot::UpgradeChoice> Autopilot::BestUpgrade(const FarmIndex& 
 }
 
 bool Autopilot::ChooseShopping(const glm::vec3& from, bool anyWalk) {
+  if (profile == Profile::frugal) return false;
   MasterHouse* master = nullptr;
   for (MasterHouse* house : sight->All<MasterHouse>())
     if (StyleToLearn(house) >= 0 &&
@@ -124,18 +131,38 @@ bool Autopilot::ChooseShopping(const glm::vec3& from, bool anyWalk) {
   // One purchase is rarely worth a long walk: far away, it waits until it can buy two, or
   // until there is nothing else to do.
   const auto choice = BestUpgrade(*sight);
-  if (!choice) return false;
+  if (!choice) return ChooseVideoShop(from);
   const bool near = anyWalk || glm::distance(from, choice->venue->Position()) < shopWalk;
   if (!near && 2 * static_cast<long long>(choice->price) > GameMaster::money) return false;
   Go(Goal::upgrade, choice->venue);
   return true;
 }
 
+// With nothing it can pay for, a shop near by whose upgrade it wants is worth a video.
+bool Autopilot::ChooseVideoShop(const glm::vec3& from) {
+  if (!VideoDue()) return false;
+  const auto wish = BestUpgrade(*sight, nullptr, true);
+  if (!wish || glm::distance(from, wish->venue->Position()) >= shopWalk) return false;
+  Go(Goal::upgrade, wish->venue);
+  return true;
+}
+
+bool Autopilot::VideoDue() const { return profile != Profile::frugal && videoTimer >= videoRestSeconds; }
+
+// Taps the video button of a row of an upgrade window; the free level comes when it ends.
+bool Autopilot::WatchUpgradeVideo(Node& row) {
+  Button* video = VideoButton(row);
+  if (!video || !video->interactable) return false;
+  const bool tapped = Tap(video);
+  if (tappedNow) videoTimer = 0.0f;
+  return tapped;
+}
+
 // The best style `house` teaches at this rank that it can learn now, or a learnt one better
 // than the one equipped; -1 when there is none.
 int Autopilot::StyleToLearn(const MasterHouse* house) const {
   WindowManager* windows = WindowManager::_instance;
-  if (!house || !windows || !windows->masterPanel) return -1;
+  if (profile == Profile::frugal || !house || !windows || !windows->masterPanel) return -1;
   int best = -1;
   for (const Ref<MasterLine>& line : windows->masterPanel->lines) {
     if (!line || GameMaster::rank < line->rankToOpen || line->number <= GameMaster::masterMove) continue;
@@ -215,25 +242,37 @@ bool Autopilot::UseMasterPanel() {
 }
 
 // In a panel it buys the best of what this place sells until nothing there is affordable.
+// With nothing there it can pay for, it watches a video for the one it wants most.
 bool Autopilot::UseUpgradePanel() {
   if (goal != Goal::upgrade || !target) return false;
+  const auto& lines = WindowManager::_instance->upgradePanel->lines;
   const auto choice = BestUpgrade(*sight, target.Get());
-  if (!choice || choice->shop) return false;
-  for (const Ref<UpgradeLine>& line : WindowManager::_instance->upgradePanel->lines)
-    if (line && line->model == choice->model && line->buyBtn && GameMaster::money >= line->amount)
-      return Tap(line->buyBtn.Get());
+  if (choice && !choice->shop) {
+    for (const Ref<UpgradeLine>& line : lines)
+      if (line && line->model == choice->model && line->buyBtn && GameMaster::money >= line->amount)
+        return Tap(line->buyBtn.Get());
+    return false;
+  }
+  const auto wish = VideoDue() && !choice ? BestUpgrade(*sight, target.Get(), true) : std::nullopt;
+  if (!wish || wish->shop) return false;
+  for (const Ref<UpgradeLine>& line : lines)
+    if (line && line->model == wish->model) return WatchUpgradeVideo(*line->node);
   return false;
 }
 
 bool Autopilot::UseShopPanel() {
   if (goal != Goal::upgrade || !target) return false;
-  const auto choice = BestUpgrade(*sight, target.Get());
   UpgradeButtonPanel& panel = *WindowManager::_instance->upgradeButtonPanel;
-  if (!choice || !choice->shop || !panel.current || panel.current->node != choice->venue) return false;
-  for (const Ref<UpgradeButton>& slot : panel.buttons)
-    if (slot && slot->node->IsActiveInHierarchy() && slot->model == choice->model && slot->buyBtn &&
-        GameMaster::money >= slot->amount)
-      return Tap(slot->buyBtn.Get());
+  if (!panel.current || panel.current->node != target.Get()) return false;
+  const auto choice = BestUpgrade(*sight, target.Get());
+  const auto wish = VideoDue() && !choice ? BestUpgrade(*sight, target.Get(), true) : std::nullopt;
+  const auto& want = choice ? choice : wish;
+  if (!want || !want->shop) return false;
+  for (const Ref<UpgradeButton>& slot : panel.buttons) {
+    if (!slot || !slot->node->IsActiveInHierarchy() || slot->model != want->model) continue;
+    if (!choice) return WatchUpgradeVideo(*slot->node);
+    if (slot->buyBtn && GameMaster::money >= slot->amount) return Tap(slot->buyBtn.Get());
+  }
   return false;
 }
 
@@ -248,6 +287,7 @@ bool Autopilot::AcceptPowerUp() {
 // A finger on the screen comes up first; the tap follows in a later frame. Down and up go
 // in together: the input system holds the release to the next frame.
 bool Autopilot::Tap(Button* button) {
+  tappedNow = false;
   if (!button || !button->interactable || !button->node->IsActiveInHierarchy()) return false;
   if (pressed) {
     Release();
@@ -262,5 +302,6 @@ bool Autopilot::Tap(Button* button) {
   Input::PushPointer(PointerAction::down, at.x, at.y);
   Input::PushPointer(PointerAction::up, at.x, at.y);
   tapCooldown = tapSeconds;
+  tappedNow = true;
   return true;
 }
