@@ -18,12 +18,9 @@ std::string Directory(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The umask can only be read by setting it; only the main thread creates files.
-mode_t FileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
-}
+// Saves and logs are the player's alone, whatever umask the game was started under: an
+// explicit mode, set with fchmod after creation so the umask cannot take bits away either.
+constexpr mode_t fileMode = 0600;
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes) {
   size_t done = 0;
@@ -65,7 +62,7 @@ std::string WriteTemporary(const std::string& path, std::span<const uint8_t> byt
     Failed(error, "create temporary file");
     return {};
   }
-  if (::fchmod(fd, FileMode()) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+  if (::fchmod(fd, fileMode) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0) {
     const int saved = errno;
     ::close(fd);
     errno = saved;
@@ -177,13 +174,18 @@ std::optional<std::vector<uint8_t>> FileStore::ReadAll(const std::string& path, 
 }
 
 bool FileStore::Append(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd < 0) return Failed(error, "open");
+  // O_NOFOLLOW: a symlink planted at the name would send the lines wherever it points.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, fileMode);
+  if (fd < 0) return Failed(error, errno == ELOOP ? "open (a symbolic link)" : "open");
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     if (error) *error = "not a regular file";
     return false;
+  }
+  if (info.st_size == 0 && ::fchmod(fd, fileMode) != 0) {
+    ::close(fd);
+    return Failed(error, "set the file's mode");
   }
   const bool written = WriteAll(fd, bytes);
   const int saved = errno;

@@ -15,7 +15,7 @@ class FileStore {
  public:
   static constexpr const char* temporarySuffix = ".tmp-";  // then six characters
 
-  // New files get mode 0666 minus the process umask, as any file the user creates.
+  // New files get mode 0600 whatever the process umask: saves and logs are the player's alone.
   static bool WriteDurably(const std::string& path, std::span<const uint8_t> bytes, std::string* error = nullptr);
   // The same, and what was at `path` before is then at `previous` (a hard link renamed over
   // `previous` before the new file is renamed in, so neither name is ever missing; where
@@ -26,7 +26,8 @@ class FileStore {
   // (a FIFO or a device is never opened for reading, so it cannot block) or holds more than
   // `maxBytes`.
   static std::optional<std::vector<uint8_t>> ReadAll(const std::string& path, size_t maxBytes, std::string* error = nullptr);
-  static bool Append(const std::string& path, std::span<const uint8_t> bytes, std::string* error = nullptr);  // not synced
+  // Not synced; never through a symbolic link at `path`.
+  static bool Append(const std::string& path, std::span<const uint8_t> bytes, std::string* error = nullptr);
   static bool RenameDurably(const std::string& from, const std::string& to, std::string* error = nullptr);
   static bool Exists(const std::string& path);  // something other than a directory is at the path
   static bool Remove(const std::string& path);  // false if nothing was removed

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/core/Application.h"
+#include "engine/frame/PlatformPaths.h"
 #include "engine/platform/DirectoryStorage.h"
 #include "engine/platform/MemoryStorage.h"
 
@@ -193,21 +194,33 @@ TEST_F(DirectoryStorageTest, FollowsTheDataDirectoryAndIsUnavailableWithoutOne) 
   Application::persistentDataPath = saved;
 }
 
-TEST_F(DirectoryStorageTest, FilesGetTheModeTheUmaskAllows) {
+TEST_F(DirectoryStorageTest, FilesAndFoldersAreThePlayersAloneWhateverTheUmask) {
   DirectoryStorage store(dir.string());
-  for (mode_t mask : {mode_t{022}, mode_t{077}}) {
+  for (mode_t mask : {mode_t{0}, mode_t{022}, mode_t{077}}) {
     const mode_t before = ::umask(mask);
-    const bool written = store.Write("save", Bytes("x")) && store.AppendText("log", "x");
+    const bool written = store.Write("save", Bytes("x")) && store.AppendText("log", "x") &&
+                         store.WriteKeepingPrevious("save", "save.prev", Bytes("y"));
+    const std::string folder = PlatformPaths::Prepare((dir / "made" / "deeper/").string());
     ::umask(before);
     ASSERT_TRUE(written);
-    for (const char* name : {"save", "log"}) {
+    EXPECT_EQ(folder, (dir / "made" / "deeper").string());
+    for (const fs::path& path : {dir / "save", dir / "save.prev", dir / "log", dir / "made", dir / "made" / "deeper"}) {
       struct stat info {};
-      ASSERT_EQ(::stat((dir / name).c_str(), &info), 0);
-      EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << name << " with umask " << std::oct << mask;
+      ASSERT_EQ(::stat(path.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 0777, S_ISDIR(info.st_mode) ? 0700u : 0600u) << path << " with umask " << std::oct << mask;
     }
-    fs::remove(dir / "save");
-    fs::remove(dir / "log");
+    for (const char* name : {"save", "save.prev", "log", "made"}) fs::remove_all(dir / name);
   }
+}
+
+TEST_F(DirectoryStorageTest, AnAppendNeverFollowsASymbolicLink) {
+  fs::create_directories(dir / "elsewhere");
+  fs::create_symlink(dir / "elsewhere" / "target", dir / "analytics.jsonl");
+  DirectoryStorage store(dir.string());
+  std::string error;
+  EXPECT_FALSE(store.AppendText("analytics.jsonl", "line\n", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(fs::exists(dir / "elsewhere" / "target"));
 }
 
 TEST_F(DirectoryStorageTest, AFifoOrAFolderIsNotReadAndListsAsNoFile) {
