@@ -104,6 +104,26 @@ TEST_F(AnalyticsTest, LinesAreAppendedToWhatEarlierRunsWrote) {
   EXPECT_EQ(Calls()[1]["name"], "Second");
 }
 
+// Past the limit the file starts afresh and the one before is kept, also across runs.
+TEST_F(AnalyticsTest, AFileGrownPastItsLimitBecomesThePreviousOne) {
+  const size_t savedLimit = AnalyticsSink::fileLimit;
+  AnalyticsSink::fileLimit = 400;
+  for (int i = 0; i < 12; ++i) StatisticsService::Get().LogEvent("Event" + std::to_string(i));
+  const auto size = [&](const char* name) { return std::filesystem::file_size(dir / name); };
+  EXPECT_LE(size("analytics.jsonl"), 400u);
+  EXPECT_LE(size("analytics.jsonl.prev"), 400u);
+  EXPECT_GT(size("analytics.jsonl") + size("analytics.jsonl.prev"), 400u);
+  EXPECT_EQ(Calls().back()["name"], "Event11");
+
+  std::ofstream(dir / "analytics.jsonl", std::ios::app) << std::string(500, 'x') << "\n";  // an earlier run's
+  Engine nextRun;
+  StatisticsService::Get().LogEvent("AfterRestart");
+  AnalyticsSink::fileLimit = savedLimit;
+  ASSERT_EQ(Calls().size(), 1u);
+  EXPECT_EQ(Calls()[0]["name"], "AfterRestart");
+  EXPECT_GT(size("analytics.jsonl.prev"), 500u);
+}
+
 TEST_F(AnalyticsTest, AnUnwritableFileIsReportedOnceAndEventsStillCount) {
   std::filesystem::create_directories(dir / "analytics.jsonl");  // a folder where the file should be
   LogCapture capture;
