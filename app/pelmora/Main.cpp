@@ -13,8 +13,10 @@
 #include "engine/frame/FrameDriver.h"
 #include "engine/frame/Platform.h"
 #include "engine/frame/PlatformPaths.h"
+#include "engine/frame/QuitSignals.h"
 #include "engine/input/Input.h"
 #include "engine/platform/ContentFolder.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/scenefile/SceneManager.h"
 #include "engine/scenefile/StateDump.h"
 #include "game/player/Autopilot.h"
@@ -63,6 +65,24 @@ int Run(Engine& engine, const Options& options) {
   return RunHeadless(engine, options);
 }
 
+// Before anything in the folder is read or written: a second game on it would save over the
+// first one's progress. A folder where no lock can be made (read-only) is played on all the
+// same; its saves fail and say so.
+bool ClaimDataFolder(const std::string& dir) {
+  std::string error;
+  switch (DataFolderLock::Take(dir, &error)) {
+    case DataFolderLock::Outcome::taken:
+      return true;
+    case DataFolderLock::Outcome::heldByOther:
+      std::fprintf(stderr, "pelmora: %s; one game at a time plays on a data folder\n", error.c_str());
+      return false;
+    case DataFolderLock::Outcome::unavailable:
+      Debug::LogWarning("Data folder: " + error);
+      return true;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +90,7 @@ int main(int argc, char** argv) {
   bool exitNow = false;
   if (int code = ParseOptions(argc, argv, options, exitNow); exitNow) return code;
 
+  QuitSignals::Install();
   Random::InitState(options.seed);
   Autopilot::requested = options.autopilot;
   Debug::verbose = options.verbose;
@@ -77,6 +98,7 @@ int main(int argc, char** argv) {
   Screen::height = options.height;
   Application::persistentDataPath =
       options.dataDir.empty() ? Platform::DefaultDataDir() : PlatformPaths::Prepare(options.dataDir);
+  if (!ClaimDataFolder(Application::persistentDataPath)) return 2;
   std::string error;
   const auto content = ContentFolder::Find(Platform::ExecutableDir(), &error);
   if (!content) {

@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/frame/FramePresenter.h"
+#include "engine/frame/QuitSignals.h"
 #include "engine/input/Input.h"
 #include "engine/input/Keys.h"
 #include "engine/platform/FileStore.h"
@@ -28,7 +29,7 @@ void FrameDriver::SetPresenter(FramePresenter* drawer) {
 }
 
 bool FrameDriver::Running() const {
-  if (finished || Application::quitRequested) return false;
+  if (finished || Application::quitRequested || QuitSignals::Received() != 0) return false;
   if (settings.frameLimit >= 0 && frames >= settings.frameLimit) return false;
   return settings.secondsLimit < 0.0 || gameSeconds + 1e-6 < settings.secondsLimit;
 }
@@ -60,6 +61,7 @@ int FrameDriver::Finish() {
     if (!written && Application::exitCode == 0) Application::exitCode = 1;
   }
   Application::NotifyQuit();
+  if (const int signal = QuitSignals::Received()) Application::exitCode = 128 + signal;
   return Application::exitCode;
 }
 

@@ -8,8 +8,9 @@ class FramePresenter;
 
 // The one frame loop body every platform calls: the desktop window and the web page once per
 // displayed frame, headless runs in a plain loop. It keeps the frame and game-time limits,
-// takes screenshots, shows the overlay (F1), quits on Escape, and ends the run: a final
-// screenshot, then the application's quit handlers (where the game saves).
+// takes screenshots, shows the overlay (F1), quits on Escape or a quit signal (QuitSignals),
+// and ends the run: a final screenshot, then the application's quit handlers (where the game
+// saves).
 class FrameDriver {
  public:
   struct Settings {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <filesystem>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/frame/FrameDriver.h"
 #include "engine/frame/FramePresenter.h"
+#include "engine/frame/QuitSignals.h"
 #include "engine/input/Input.h"
 #include "tests/support/TestFiles.h"
 
@@ -107,6 +110,28 @@ TEST_F(FrameDriverTest, FinishTakesTheLastScreenshotAndRunsTheQuitHandlersOnce) 
   EXPECT_EQ(quits, 1);
   EXPECT_EQ(presenter.shots, 1);
   EXPECT_TRUE(fs::exists(dir / "last.png"));
+}
+
+// A logout, Ctrl-C or a closed terminal: the frame under way ends, the quit handlers run
+// (the game's quit save) and the exit code says which signal it was.
+TEST_F(FrameDriverTest, AQuitSignalEndsTheRunThroughTheQuitHandlers) {
+  QuitSignals::Install();
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    QuitSignals::Forget();
+    Application::exitCode = 0;
+    FrameDriver driver(engine, Limits(-1));
+    int quits = 0;
+    Application::AddQuitHandler([&] { ++quits; });
+    driver.Tick(frame);
+    std::raise(signal);
+    QuitSignals::Install();  // each signal is handled once; the next one would end the test
+    EXPECT_FALSE(driver.Running()) << signal;
+    EXPECT_EQ(driver.Finish(), 128 + signal);
+    EXPECT_EQ(quits, 1) << signal;
+  }
+  QuitSignals::Forget();
+  Application::exitCode = 0;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
 }
 
 TEST_F(FrameDriverTest, ScreenshotsOfTheGameLandInTheDataFolderAndScreenSizeFollowsTheSurface) {
