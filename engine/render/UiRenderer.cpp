@@ -5,7 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Node.h"
-#include "engine/render/Pictures.h"
+#include "engine/ui/Pictures.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/SpriteLook.h"
 #include "engine/render/TextFit.h"

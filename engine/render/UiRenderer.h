@@ -10,7 +10,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GlShader.h"
-#include "engine/render/Pictures.h"
+#include "engine/ui/Pictures.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/View.h"
 #include "engine/ui/RichText.h"

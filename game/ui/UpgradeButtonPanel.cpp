@@ -41,7 +41,7 @@ void UpgradeButtonPanel::SetAll() {
 void UpgradeButtonPanel::SetButton(UpgradeButton& btn) {
   const UpgradeEntry* entry = UpgradeCatalogue::Find(btn.model);
   if (!entry) return;
-  btn.SetButton(images.*(entry->icon), entry->title, GetModelAmount(btn.model), *entry->level);
+  btn.SetButton(images[entry->model], entry->title, GetModelAmount(btn.model), *entry->level);
 }
 
 int UpgradeButtonPanel::GetModelAmount(UpgradeModel model) const { return UpgradeCatalogue::HousePrice(model); }

@@ -15,7 +15,7 @@ class UpgradeTrigger;
 class UpgradeButtonPanel : public Component {
   PEL_COMPONENT(UpgradeButtonPanel, Component)
 
-  UpgradeImages images;                 // the nine icons, scene data "images.<field>"
+  UpgradeImages images;                 // one icon per upgrade, scene data "images.<field>"
   std::vector<Ref<UpgradeButton>> buttons;  // the three slots; any further slot stays hidden
   std::vector<UpgradeModel> models;     // an offer given as a list of its own (not a house's)
   Ref<UpgradeTrigger> current;          // the house the player entered last; kept after leaving

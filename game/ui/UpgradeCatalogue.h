@@ -2,17 +2,15 @@
 #include <cstdint>
 #include <string>
 
-#include "game/ui/UpgradeImages.h"
 #include "game/ui/UpgradeModel.h"
 
-// Everything the upgrade windows know about one upgrade: its name, texts, icon, the level
+// Everything the upgrade windows know about one upgrade: its name, texts, the level
 // field of the game state that a purchase raises, and the constants of its price.
 struct UpgradeEntry {
   UpgradeModel model;
   const char* name;         // the enumeration name, as analytics events spell it
   const char* title;
   const char* description;  // shown by the upgrade panel only
-  std::string UpgradeImages::*icon;
   int32_t* level;           // a class-wide level field of GameMaster
   int panelBase;            // B of the price rule in the upgrade panel
   int houseBase;            // B in the upgrade house panel

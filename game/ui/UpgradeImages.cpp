@@ -2,17 +2,14 @@
 
 void UpgradeImages::Reflect(FieldVisitor& v, const std::string& prefix) {
   // The visitor keeps the name pointer only for the call, so a local string is enough.
-  auto field = [&](const char* name, std::string& member) {
-    const std::string key = prefix + "." + name;
-    v.Field(key.c_str(), member);
-  };
-  field("playerPower", playerPower);
-  field("playerSpeed", playerSpeed);
-  field("idleCornSpeed", idleCornSpeed);
-  field("idleCornMax", idleCornMax);
-  field("workerSpeed", workerSpeed);
-  field("workerMax", workerMax);
-  field("workerPower", workerPower);
-  field("workerHouseMax", workerHouseMax);
-  field("magnet", magnet);
+  for (const UpgradeIcon& icon : upgradeIcons) {
+    const std::string key = prefix + "." + icon.field;
+    v.Field(key.c_str(), (*this)[icon.model]);
+  }
+}
+
+std::array<std::string, upgradeModelCount> UpgradeImages::DefaultSprites() {
+  std::array<std::string, upgradeModelCount> sprites;
+  for (const UpgradeIcon& icon : upgradeIcons) sprites.at(static_cast<size_t>(icon.model)) = icon.picture;
+  return sprites;
 }

@@ -42,7 +42,7 @@ void UpgradePanel::CreateLines() {
 void UpgradePanel::SetLine(::UpgradeLine& line) {
   const UpgradeEntry* entry = UpgradeCatalogue::Find(line.model);
   if (!entry) return;
-  line.SetLine(UpgradeCatalogue::IsLockedInPanel(*entry), images.*(entry->icon), entry->title, entry->description,
+  line.SetLine(UpgradeCatalogue::IsLockedInPanel(*entry), images[entry->model], entry->title, entry->description,
                GetModelAmount(line.model), *entry->level);
 }
 

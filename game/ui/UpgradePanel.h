@@ -16,7 +16,7 @@ class UpgradePanel : public Component {
 
   Ref<Node> linePrefab;  // template of one row, with an UpgradeLine
   Ref<Node> holder;      // rows are cloned under it
-  UpgradeImages images;  // the nine icons, scene data "images.<field>"
+  UpgradeImages images;  // one icon per upgrade, scene data "images.<field>"
   // The rows, created by the first refresh; row i shows upgrade i. (The operation of the
   // same name below hides the class name inside this class, hence the "::".)
   std::vector<Ref<::UpgradeLine>> lines;

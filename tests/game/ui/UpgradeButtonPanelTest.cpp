@@ -35,8 +35,8 @@ class UpgradeButtonPanelTest : public HudFixture {
     Node* panelNode = windows->node->CreateChild("UpgradeButtonPanel");
     panelNode->SetActive(false);
     shop = panelNode->AddComponent<UpgradeButtonPanel>();
-    shop->images = {"fist", "shoe", "silo_clock", "silo_box", "worker_shoe", "worker_bag", "worker_fist", "house",
-                    "magnet"};
+    shop->images.sprites = {"fist",        "shoe",       "magnet",      "silo_clock", "silo_box",
+                            "worker_shoe", "worker_bag", "worker_fist", "house"};
     for (int i = 0; i < 3; ++i) shop->buttons.emplace_back(BuildSlot(panelNode, i));
     windows->upgradeButtonPanel = shop;
     first = BuildHouse("HouseA", {M::punchPower, M::playerSpeed, M::magnet});

@@ -20,8 +20,8 @@ class UpgradePanelFixture : public HudFixture {
     upgrades = panelNode->AddComponent<UpgradePanel>();
     upgrades->holder = panelNode->CreateChild("Holder");
     upgrades->linePrefab = BuildLineTemplate();
-    UpgradeImages& icons = upgrades->images;
-    icons = {"fist", "shoe", "silo_clock", "silo_box", "worker_shoe", "worker_bag", "worker_fist", "house", "magnet"};
+    upgrades->images.sprites = {"fist",      "shoe",       "magnet",      "silo_clock", "silo_box",
+                                "worker_shoe", "worker_bag", "worker_fist", "house"};
     windows->upgradePanel = upgrades;
     engine.Frame(1.0f / 60.0f);  // the controller's first refresh
   }

@@ -23,7 +23,7 @@ class UpgradePanelTest : public UpgradePanelFixture {
 
 TEST_F(UpgradePanelTest, ANewGameShowsTheFirstThreeUpgradesAtLevelOneAndLocksTheRest) {
   Open();
-  ASSERT_EQ(upgrades->lines.size(), 9u);
+  ASSERT_EQ(upgrades->lines.size(), static_cast<size_t>(upgradeModelCount));
   const char* prices[] = {"$200", "$300", "$500"};
   for (int i = 0; i < 3; ++i) {
     const UpgradeLine& row = Row(static_cast<M>(i));
@@ -32,7 +32,7 @@ TEST_F(UpgradePanelTest, ANewGameShowsTheFirstThreeUpgradesAtLevelOneAndLocksThe
     EXPECT_EQ(row.levelTxt->text, "Level 1");
     EXPECT_EQ(row.amountTxt->text, prices[i]);
   }
-  for (int i = 3; i < 9; ++i) EXPECT_TRUE(IsLocked(Row(static_cast<M>(i)))) << "row " << i;
+  for (int i = 3; i < upgradeModelCount; ++i) EXPECT_TRUE(IsLocked(Row(static_cast<M>(i)))) << "row " << i;
 }
 
 struct RowCase {
@@ -144,8 +144,8 @@ TEST_F(UpgradePanelTest, ASecondActivationReusesTheRows) {
   windows->CloseUpgradePanel();
   GameMaster::lvl_magnet = 3;
   Open();
-  EXPECT_EQ(upgrades->lines.size(), 9u);
-  EXPECT_EQ(upgrades->holder->ChildCount(), 9);
+  EXPECT_EQ(upgrades->lines.size(), static_cast<size_t>(upgradeModelCount));
+  EXPECT_EQ(upgrades->holder->ChildCount(), upgradeModelCount);
   EXPECT_EQ(Row(M::magnet).levelTxt->text, "Level 3");
 }
 

@@ -46,13 +46,13 @@ TEST_F(UpgradeScene, TheGameSceneHasAClosedUpgradePanelAndAnUpgradeHouseForSale)
   EXPECT_NE(house->GetComponentInChildren<UpgradeHouse>(true), nullptr);
 }
 
-TEST_F(UpgradeScene, OpeningListsNineRowsOneBelowTheOther) {
+TEST_F(UpgradeScene, OpeningListsOneRowPerUpgradeOneBelowTheOther) {
   ASSERT_EQ(error, std::nullopt);
   engine.Frame(1.0f / 60.0f);
   WindowManager::_instance->ShowUpgradePanel();
   engine.Frame(1.0f / 60.0f);
   UpgradePanel& panel = *Panel();
-  ASSERT_EQ(panel.lines.size(), 9u);
+  ASSERT_EQ(panel.lines.size(), static_cast<size_t>(upgradeModelCount));
   const LocalRect area = panel.holder->GetComponent<UIRect>()->ScreenBounds();
   float previousBottom = area.Max().y + 0.5f;
   for (const Ref<UpgradeLine>& line : panel.lines) {
