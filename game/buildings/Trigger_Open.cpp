@@ -11,6 +11,7 @@
 #include "game/harvest/ParticleManager.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
+#include "game/ui/PayingReadout.h"
 
 PEL_REGISTER_COMPONENT(Trigger_Open);
 
@@ -20,11 +21,13 @@ void Trigger_Open::OnTriggerEnter(Collider& other) {
   timerForMulti = 0.0f;
   multi = 1;
   if (arrow) arrow->SetActive(false);
+  if (PayingReadout::_instance && mainBuilding) PayingReadout::_instance->Watch(*mainBuilding, *node, false);
 }
 
 void Trigger_Open::OnTriggerExit(Collider& other) {
   if (!other.node->CompareTag("Player")) return;
   if (arrow) arrow->SetActive(true);
+  if (PayingReadout::_instance && mainBuilding) PayingReadout::_instance->Leave(*mainBuilding);
   if (paidSinceSave && mainBuilding) SaveBuilding();
 }
 

@@ -12,6 +12,7 @@
 #include "game/buildings/PaymentPace.h"
 #include "game/player/PlayerMovement.h"
 #include "game/state/GameController.h"
+#include "game/ui/PayingReadout.h"
 
 PEL_REGISTER_COMPONENT(Trigger_Open_Corn);
 
@@ -30,10 +31,13 @@ void Trigger_Open_Corn::OnTriggerEnter(Collider& other) {
   maxTimerToPick = PaymentPace::firstInterval;
   timerForMulti = 0.0f;
   multi = 1;
+  if (PayingReadout::_instance && mainBuilding) PayingReadout::_instance->Watch(*mainBuilding, *node, true);
 }
 
 void Trigger_Open_Corn::OnTriggerExit(Collider& other) {
-  if (other.node->CompareTag("Player") && paidSinceSave && mainBuilding) SaveBuilding();
+  if (!other.node->CompareTag("Player") || !mainBuilding) return;
+  if (PayingReadout::_instance) PayingReadout::_instance->Leave(*mainBuilding);
+  if (paidSinceSave) SaveBuilding();
 }
 
 void Trigger_Open_Corn::SaveBuilding() {
