@@ -9,7 +9,7 @@ struct Application {
   static inline std::string persistentDataPath;  // where saves and logs live, no trailing "/"
   static inline std::string contentPath;         // content/ folder with scenes and tables
   static inline int targetFrameRate = -1;        // -1: the platform default
-  static inline int vSyncCount = 1;
+  static inline int vSyncCount = 1;             // display refreshes per frame; 0 lets targetFrameRate pace
   static inline bool quitRequested = false;
   static inline int exitCode = 0;                // what the program returns after quitting
 

@@ -99,9 +99,12 @@ void Engine::Frame(float frameSeconds) {
   ++Time::frameCount;
   Time::unscaledDeltaTime = frameSeconds;
   Time::deltaTime = frameSeconds * Time::timeScale;
-  Time::time += Time::deltaTime;
-  Time::unscaledTime += frameSeconds;
-  Time::realtimeSinceStartup += frameSeconds;
+  Time::timeAsDouble += Time::deltaTime;
+  Time::unscaledTimeAsDouble += frameSeconds;
+  Time::realtimeSinceStartupAsDouble += frameSeconds;
+  Time::time = static_cast<float>(Time::timeAsDouble);
+  Time::unscaledTime = static_cast<float>(Time::unscaledTimeAsDouble);
+  Time::realtimeSinceStartup = static_cast<float>(Time::realtimeSinceStartupAsDouble);
 
   fixedAccumulator += Time::deltaTime;
   const double step = Time::fixedDeltaTime;

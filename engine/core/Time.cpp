@@ -8,6 +8,9 @@ void Time::Reset() {
   time = 0.0f;
   unscaledTime = 0.0f;
   realtimeSinceStartup = 0.0f;
+  timeAsDouble = 0.0;
+  unscaledTimeAsDouble = 0.0;
+  realtimeSinceStartupAsDouble = 0.0;
   frameCount = 0;
   inFixedStep = false;
 }

@@ -9,6 +9,12 @@ struct Time {
   static inline float time = 0.0f;               // scaled seconds since start
   static inline float unscaledTime = 0.0f;
   static inline float realtimeSinceStartup = 0.0f;
+  // The same clocks kept in double precision; the floats above are rounded from them, so they
+  // never stop advancing (a float sum of 1/60 s steps slows down after about a day). Smooth
+  // effects (sines over time) read these: a float's steps past a day are coarse enough to show.
+  static inline double timeAsDouble = 0.0;
+  static inline double unscaledTimeAsDouble = 0.0;
+  static inline double realtimeSinceStartupAsDouble = 0.0;
   static inline int frameCount = 0;              // the first frame is 1
   static inline bool inFixedStep = false;
 

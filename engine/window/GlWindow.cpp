@@ -17,11 +17,16 @@ bool GlWindow::Open(const Settings& settings, std::string* error) {
     Close();
     return false;
   }
-  // Pacing is ours; a driver that cannot turn vertical sync off is fine too.
-  if (SDL_GL_SetSwapInterval(0) != 0) SDL_ClearError();
+  SetSwapInterval(0);
   description = GlDescription();
   software = GlIsSoftware();
   return true;
+}
+
+void GlWindow::SetSwapInterval(int refreshes) {
+  if (refreshes == swapInterval || !context) return;
+  swapInterval = refreshes;
+  if (SDL_GL_SetSwapInterval(refreshes) != 0) SDL_ClearError();
 }
 
 bool GlWindow::TryContext(const Settings& settings, bool wantEs) {
@@ -54,6 +59,7 @@ void GlWindow::Close() {
   if (window) SDL_DestroyWindow(window);
   context = nullptr;
   window = nullptr;
+  swapInterval = -1;
   if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   ownsVideo = false;
 }

@@ -28,6 +28,9 @@ class GlWindow : public GlSurface {
   void Close();
   bool IsOpen() const { return window != nullptr; }
   void Swap() override;
+  // Display refreshes to wait per swap (0: none, pacing is the caller's). Asks the driver
+  // again only when the count changes; a driver that cannot is fine too.
+  void SetSwapInterval(int refreshes);
 
   glm::ivec2 DrawableSize() const override;  // pixels; differs from the window size on high-DPI screens
   bool IsEs() const override { return es; }
@@ -43,5 +46,6 @@ class GlWindow : public GlSurface {
   bool es = false;
   bool software = false;
   bool ownsVideo = false;
+  int swapInterval = -1;  // what the driver was last asked for
   std::string description;
 };

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -54,6 +56,7 @@ void WindowApp::KeepFreedMemory() {
 int WindowApp::Run() {
   while (driver.Running()) {
     pacer.SetTargetRate(Application::targetFrameRate);
+    window.SetSwapInterval(options.fixedStep ? 0 : std::max(Application::vSyncCount, 0));
     const float real = pacer.BeginFrame();
     RunFrame(options.fixedStep ? fixedFrame : real);
     if (!options.fixedStep) pacer.WaitForFrameEnd();

@@ -13,7 +13,8 @@
 class Engine;
 
 // The SDL platform's main loop: pumps window and input events, runs the frame driver, and
-// keeps to the target frame rate (Application::targetFrameRate, else 60). Closing the window
+// keeps to the target frame rate (Application::targetFrameRate, else 60), waiting
+// Application::vSyncCount display refreshes per swap where the driver can. Closing the window
 // quits; the driver handles the rest (Escape, F1, limits, screenshots).
 class WindowApp {
  public:

@@ -7,4 +7,4 @@
 
 PEL_REGISTER_COMPONENT(HeartBit);
 
-void HeartBit::Update() { node->SetLocalScale(startScale * (1.0f + size * std::sin(Time::time * speed))); }
+void HeartBit::Update() { node->SetLocalScale(startScale * (1.0f + size * static_cast<float>(std::sin(Time::timeAsDouble * speed)))); }

@@ -6,7 +6,7 @@
 PEL_REGISTER_COMPONENT(SineMovement);
 
 void SineMovement::Update() {
-  glm::vec3 s = glm::sin(Time::time * posSpeed);
+  glm::vec3 s = glm::vec3(glm::sin(Time::timeAsDouble * glm::dvec3(posSpeed)));
   if (isABS) s = glm::abs(s);
   node->SetLocalPosition(startPos + posAxis * s);
 }

@@ -9,7 +9,7 @@
 PEL_REGISTER_COMPONENT(SineRotate);
 
 void SineRotate::Update() {
-  glm::vec3 s = glm::sin(Time::time * rotSpeed);
+  glm::vec3 s = glm::vec3(glm::sin(Time::timeAsDouble * glm::dvec3(rotSpeed)));
   if (abs) s = glm::abs(s);
   node->SetLocalRotation(Mathf::FromEuler(startRot + rotAxis * s));
 }

@@ -5,4 +5,4 @@
 
 PEL_REGISTER_COMPONENT(SineScale);
 
-void SineScale::Update() { node->SetLocalScale(startSize + size * glm::sin(Time::time * speed)); }
+void SineScale::Update() { node->SetLocalScale(startSize + size * glm::vec3(glm::sin(Time::timeAsDouble * glm::dvec3(speed)))); }

@@ -241,6 +241,17 @@ INSTANTIATE_TEST_SUITE_P(Frames, FixedStepTest,
                                            StepCase{0.02f, 0.5f, 10, 5}, StepCase{0.1f, 0.0f, 20, 0},
                                            StepCase{1.0f / 60.0f, 2.0f, 30, 50}));
 
+// Three days in, a float sum of 1/60 s frames would stand still or jump by whole ulps; the
+// clocks are kept in double and the floats rounded from them.
+TEST(Clock, KeepsItsPaceAfterDaysOfPlay) {
+  Engine engine;
+  Time::timeAsDouble = Time::unscaledTimeAsDouble = 3 * 86400.0;
+  for (int i = 0; i < 600; ++i) engine.Frame(1.0f / 60.0f);
+  EXPECT_NEAR(Time::timeAsDouble, 3 * 86400.0 + 10.0, 1e-6);
+  EXPECT_NEAR(Time::time, 3 * 86400.0f + 10.0f, 0.04f);
+  EXPECT_NEAR(Time::unscaledTime, 3 * 86400.0f + 10.0f, 0.04f);
+}
+
 }  // namespace
 
 namespace {
