@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cassert>
 #include <map>
 
@@ -10,20 +11,7 @@ namespace {
 using Registry = std::map<std::string, std::shared_ptr<const AudioClip>>;
 
 Registry& Clips() {
-  static Registry clips = [] {
-    Registry built;
-    auto add = [&](const char* name, std::vector<float> samples) {
-      built[name] = std::make_shared<const AudioClip>(name, std::move(samples));
-    };
-    add("punch", AudioSynth::Punch());
-    add("coin", AudioSynth::Coin());
-    add("pop", AudioSynth::Pop());
-    add("click", AudioSynth::Click());
-    add("punch_low", AudioSynth::PunchLow());
-    add("punch_snap", AudioSynth::PunchSnap());
-    add("meadow", AudioSynth::Meadow());
-    return built;
-  }();
+  static Registry clips;
   return clips;
 }
 
@@ -37,9 +25,14 @@ AudioClip::AudioClip(std::string clipName, std::vector<float> pcm, int samplesPe
 float AudioClip::Length() const { return static_cast<float>(samples.size()) / static_cast<float>(frequency); }
 
 std::shared_ptr<const AudioClip> AudioClip::Find(const std::string& clipName) {
-  const Registry& clips = Clips();
+  Registry& clips = Clips();
   auto it = clips.find(clipName);
-  return it == clips.end() ? nullptr : it->second;
+  if (it != clips.end()) return it->second;
+  std::vector<float> samples = AudioSynth::Make(clipName);
+  if (samples.empty()) return nullptr;
+  auto made = std::make_shared<const AudioClip>(clipName, std::move(samples));
+  clips[clipName] = made;
+  return made;
 }
 
 void AudioClip::Add(std::shared_ptr<const AudioClip> clip) {
@@ -48,7 +41,9 @@ void AudioClip::Add(std::shared_ptr<const AudioClip> clip) {
 }
 
 std::vector<std::string> AudioClip::Names() {
-  std::vector<std::string> names;
+  std::vector<std::string> names = AudioSynth::Names();
   for (const auto& [name, clip] : Clips()) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
 }

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-// A sound as mono float samples in [-1, 1]. Clips live in a registry by name; the built-in
-// ones ("punch", "punch_low", "punch_snap", "coin", "pop", "click", and the "meadow" loop) are made in code the first time any clip is asked for.
+// A sound as mono float samples in [-1, 1]. Clips live in a registry by name: clips added at
+// run time, and the sounds registered with AudioSynth, each rendered the first time it is
+// asked for and kept.
 class AudioClip {
  public:
   static constexpr int defaultFrequency = 44100;
@@ -18,7 +19,7 @@ class AudioClip {
 
   static std::shared_ptr<const AudioClip> Find(const std::string& clipName);  // null if none
   static void Add(std::shared_ptr<const AudioClip> clip);  // replaces a clip of the same name
-  static std::vector<std::string> Names();                 // sorted
+  static std::vector<std::string> Names();                 // sorted, synthesized ones included
 
  private:
   std::string name;

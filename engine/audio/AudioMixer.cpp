@@ -5,7 +5,17 @@
 
 namespace {
 constexpr float minPitch = 0.01f, maxPitch = 3.0f;
+
+// Below the knee the mix passes untouched; above it, peaks bend smoothly toward full scale
+// and never reach it, so many loud voices at once round off instead of clipping.
+float SoftClip(float x) {
+  const float size = std::abs(x);
+  if (size <= AudioMixer::softClipKnee) return x;
+  const float room = 1.0f - AudioMixer::softClipKnee;
+  const float bent = AudioMixer::softClipKnee + room * std::tanh((size - AudioMixer::softClipKnee) / room);
+  return std::copysign(std::min(bent, AudioMixer::loudest), x);
 }
+}  // namespace
 
 AudioMixer::VoiceId AudioMixer::Start(const VoiceStart& start) {
   if (!start.clip || start.clip->Samples().empty()) return 0;
@@ -122,7 +132,7 @@ void AudioMixer::Mix(float* out, int frames, int channels) {
   std::fill(out, out + static_cast<size_t>(frames) * static_cast<size_t>(channels), 0.0f);
   std::lock_guard lock(mutex);
   RunLocked(out, frames, channels);
-  for (int i = 0; i < frames * channels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  for (int i = 0; i < frames * channels; ++i) out[i] = SoftClip(out[i]);
 }
 
 void AudioMixer::Advance(int frames) {

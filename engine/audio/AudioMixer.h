@@ -36,6 +36,9 @@ class AudioMixer {
   void SetListenerVolume(float volume);  // scales every voice, 0 to 1
   float ListenerVolume() const;
 
+  static constexpr float softClipKnee = 0.8f;  // the mix is bent softly above this level
+  static constexpr float loudest = 0.999f;     // and never reaches full scale
+
   // Writes `frames` frames of the mix at OutputRate() into `out` (overwriting it), the same
   // mono mix on each of `channels` interleaved channels, and moves every voice on.
   void Mix(float* out, int frames, int channels = 1);

@@ -9,6 +9,7 @@
 #include "game/buildings/BuyableObject.h"
 #include "game/buildings/PaymentPace.h"
 #include "game/harvest/ParticleManager.h"
+#include "game/services/AudioManager.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
 #include "game/ui/PayingReadout.h"
@@ -62,6 +63,7 @@ void Trigger_Open::Pay() {
   paidSinceSave = true;
   GameController* controller = GameController::_instance;
   if (controller) controller->SpendCoin(amount);
+  AudioManager::PlayPaymentStep();
   if (controller && controller->mainPlayer && building.countTxt && ParticleManager::_instance)
     ParticleManager::_instance->BunchOfDeposite(controller->mainPlayer.Get(), building.countTxt->node, 1, false);
 }

@@ -11,6 +11,7 @@
 #include "game/buildings/BuyableObject.h"
 #include "game/buildings/PaymentPace.h"
 #include "game/player/PlayerMovement.h"
+#include "game/services/AudioManager.h"
 #include "game/state/GameController.h"
 #include "game/ui/PayingReadout.h"
 
@@ -76,6 +77,7 @@ void Trigger_Open_Corn::Pay() {
   }
   building.StorePrice();
   paidSinceSave = true;
+  AudioManager::PlayPaymentStep();
 }
 
 void Trigger_Open_Corn::Reflect(FieldVisitor& v) {

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/player/PlayerMovement.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/AudioManager.h"
 #include "game/state/GameController.h"
 
 PEL_REGISTER_COMPONENT(PowerUpManager);
@@ -113,6 +114,7 @@ void PowerUpManager::GetPower() {
   SetShown(powerTimerHolder, true);
   onUIPower = false;
   onPower = true;
+  AudioManager::PlayPowerStart();
   powerShowTimer = 0.0f;
   UITimer = 0.0f;
   switch (currentPower) {
@@ -132,6 +134,7 @@ void PowerUpManager::GetPower() {
 }
 
 void PowerUpManager::OnCompletePower() {
+  if (onPower) AudioManager::PlayPowerEnd();
   SetShown(powerTimerHolder, false);
   isDouble = false;
   onPower = false;

@@ -111,6 +111,7 @@ void PlayerMovement::CollectCorn(Collectibles* _col, bool _add) {
   AddToDic(_col->number);
   SetCornCount(true);
   if (ParticleManager::_instance) ParticleManager::_instance->TextMoney("+1");
+  AudioManager::PlayPickup();
 }
 
 void PlayerMovement::AddToDic(int _num) {

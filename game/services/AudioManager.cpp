@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Node.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "game/services/AudioObject.h"
 #include "game/state/GameMaster.h"
@@ -37,6 +38,26 @@ void AudioManager::PlayPop() {
   if (_Instance && _Instance->pop) _Instance->pop->StartPlayWithPitch();
 }
 
+void AudioManager::PlayPickup() {
+  if (_Instance && _Instance->pickup) _Instance->pickup->StartPlayWithPitch(_Instance->pickupRun.Next(Time::time));
+}
+
+void AudioManager::PlayPaymentStep() {
+  if (_Instance && _Instance->payment) _Instance->payment->StartPlayWithPitch(_Instance->paymentRun.Next(Time::time));
+}
+
+void AudioManager::PlayRankUp() {
+  if (_Instance && _Instance->rankUp) _Instance->rankUp->StartPlayWithPitch(1.0f);
+}
+
+void AudioManager::PlayPowerStart() {
+  if (_Instance && _Instance->powerStart) _Instance->powerStart->StartPlayWithPitch(1.0f);
+}
+
+void AudioManager::PlayPowerEnd() {
+  if (_Instance && _Instance->powerEnd) _Instance->powerEnd->StartPlayWithPitch(1.0f);
+}
+
 void AudioManager::SetAudioVolume() { AudioListener::volume = GameMaster::sfx ? 1.0f : 0.0f; }
 
 void AudioManager::Reflect(FieldVisitor& v) {
@@ -44,4 +65,9 @@ void AudioManager::Reflect(FieldVisitor& v) {
   v.Field("coin", coin);
   v.Field("pop", pop);
   v.Field("click", click);
+  v.Field("pickup", pickup);
+  v.Field("payment", payment);
+  v.Field("rankUp", rankUp);
+  v.Field("powerStart", powerStart);
+  v.Field("powerEnd", powerEnd);
 }

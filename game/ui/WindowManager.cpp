@@ -9,6 +9,7 @@
 #include "engine/ui/UIRect.h"
 #include "game/player/CameraScript.h"
 #include "game/player/PlayerMovement.h"
+#include "game/services/AudioManager.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
 #include "game/ui/MasterPanel.h"
@@ -109,6 +110,7 @@ void WindowManager::CloseMasterPanel() {
 // reward is added to the open panel instead.
 void WindowManager::ShowRankUpPanel() {
   SetMovement(false);
+  AudioManager::PlayRankUp();
   if (!rankUpPanel) return;
   if (rankUpPanel->node->IsActiveInHierarchy()) rankUpPanel->AddRank();
   else rankUpPanel->node->SetActive(true);

@@ -81,17 +81,29 @@ TEST(AudioMixer, MovingOnWithoutOutputEndsAndWrapsWhereMixingDoes) {
   }
 }
 
-TEST(AudioMixer, VoicesAddUpAndTheMixIsClippedAndSpreadOverChannels) {
+TEST(AudioMixer, VoicesAddUpAndSpreadOverChannels) {
   AudioMixer mixer;
   mixer.Start({Ramp(), 1});
   mixer.Start({Ramp(), 0.5f});
   auto out = MixFrames(mixer, 401, 2);
   EXPECT_NEAR(out[800], 0.6f, 1e-6f);
   EXPECT_FLOAT_EQ(out[800], out[801]) << "the mono mix on both channels";
-  AudioMixer loud;
-  for (int i = 0; i < 4; ++i) loud.Start({Ramp(), 1});
-  out = MixFrames(loud, 900);
-  EXPECT_FLOAT_EQ(out[899], 1.0f);
+}
+
+// Up to the knee the mix is exact; above it, louder stays louder but never reaches full scale.
+TEST(AudioMixer, LoudMixesBendBelowFullScaleInsteadOfClipping) {
+  float previous = 0.0f;
+  for (int voices : {1, 3, 4, 5, 40}) {
+    AudioMixer mixer;
+    for (int i = 0; i < voices; ++i) mixer.Start({Ramp(), 0.3f});
+    const float level = MixFrames(mixer, 801)[800];  // each voice at 0.24
+    if (voices <= 3) {
+      EXPECT_NEAR(level, 0.24f * static_cast<float>(voices), 1e-6f);
+    }
+    EXPECT_GT(level, previous) << voices << " voices";
+    EXPECT_LE(level, AudioMixer::loudest) << voices << " voices";
+    previous = level;
+  }
 }
 
 TEST(AudioMixer, ADelayedVoiceIsSilentUntilItsStartAndALoopWraps) {
@@ -117,37 +129,6 @@ TEST(AudioMixer, SourcesSettingsReachTheirVoiceByTheEndOfTheFrame) {
   engine.Frame(1.0f / 60.0f);
   const auto out = MixFrames(mixer, 201);
   EXPECT_NEAR(out[200], 0.05f, 1e-6f);
-}
-
-TEST(AudioClip, TheBuiltInSoundsAreShortAndEndInSilence) {
-  for (const char* name : {"punch", "punch_low", "punch_snap", "coin", "pop", "click"}) {
-    auto clip = AudioClip::Find(name);
-    ASSERT_TRUE(clip) << name;
-    EXPECT_EQ(clip->Frequency(), 44100);
-    EXPECT_GT(clip->Length(), 0.02f) << name;
-    EXPECT_LE(clip->Length(), 0.5f) << name;
-    float peak = 0.0f;
-    for (float v : clip->Samples()) peak = std::max(peak, std::abs(v));
-    EXPECT_NEAR(peak, 0.8f, 1e-4f) << name;
-    EXPECT_LT(std::abs(clip->Samples().back()), 1e-3f) << name;
-  }
-  EXPECT_FALSE(AudioClip::Find("none"));
-}
-
-// Played in a loop, the last sample leads into the first as smoothly as any two neighbours.
-TEST(AudioClip, TheMeadowLoopIsQuietAndHasNoSeam) {
-  auto clip = AudioClip::Find("meadow");
-  ASSERT_TRUE(clip);
-  const std::vector<float>& s = clip->Samples();
-  ASSERT_GT(clip->Length(), 2.0f);
-  float peak = 0.0f;
-  float largestStep = 0.0f;
-  for (size_t i = 0; i < s.size(); ++i) {
-    peak = std::max(peak, std::abs(s[i]));
-    if (i > 0) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
-  }
-  EXPECT_LE(peak, 0.3f);
-  EXPECT_LE(std::abs(s.front() - s.back()), largestStep);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
@@ -13,6 +15,7 @@
 #include "game/harvest/Collectibles.h"
 #include "game/harvest/CornScript.h"
 #include "game/harvest/IdleCornStorage.h"
+#include "game/harvest/PowerUpManager.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
 #include "game/ui/QuestGuide.h"
@@ -187,6 +190,42 @@ TEST_F(FarmScene, MoneyComingInOpeningsClicksAndTheMeadowAreHeard) {
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->Click());
   EXPECT_TRUE(Heard("click")) << button->node->Path();
+}
+
+std::vector<float> PitchesOf(const std::string& clip) {
+  std::vector<float> pitches;
+  for (const AudioPlayRecord& played : AudioSystem::Get()->PlayLog())
+    if (played.clip == clip) pitches.push_back(played.pitch);
+  return pitches;
+}
+
+// Quick pickups and the steps of one payment climb in pitch; rank-ups and power-ups sound.
+TEST_F(FarmScene, PickupsPaymentsRankUpsAndPowerUpsAreHeard) {
+  ASSERT_EQ(error, std::nullopt);
+  GameMaster::tutorial = true;
+  Run(0.1f);
+  AudioSystem& audio = *AudioSystem::Get();
+  audio.ClearPlayLog();
+  Carry(4);
+  const std::vector<float> ticks = PitchesOf("tick");
+  ASSERT_EQ(ticks.size(), 4u);
+  EXPECT_EQ(ticks.front(), 1.0f);
+  EXPECT_TRUE(std::is_sorted(ticks.begin(), ticks.end()) && ticks.back() > ticks.front()) << "quick pickups climb";
+  audio.ClearPlayLog();
+  Buy("Land/GroundWest");
+  const std::vector<float> steps = PitchesOf("pay");
+  ASSERT_GE(steps.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()) && steps.back() > steps.front()) << "payment steps climb";
+  EXPECT_TRUE(Heard("pop")) << "the opening";
+  audio.ClearPlayLog();
+  GameController::_instance->AddRankProgress(GameMaster::rank * 50);
+  EXPECT_TRUE(Heard("fanfare"));
+  audio.ClearPlayLog();
+  PowerUpManager::_instance->GetPower();
+  EXPECT_TRUE(Heard("power_start"));
+  PowerUpManager::_instance->OnCompletePower();
+  PowerUpManager::_instance->OnCompletePower();
+  EXPECT_EQ(PitchesOf("power_end").size(), 1u) << "only a running power-up ends with a sound";
 }
 
 }  // namespace
