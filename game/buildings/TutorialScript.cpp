@@ -4,7 +4,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "game/buildings/Buyable_Ground.h"
+#include "game/buildings/Trigger_Open.h"
 #include "game/player/PlayerMovement.h"
+#include "game/state/FarmIndex.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
 
@@ -37,6 +39,7 @@ void TutorialScript::Update() {
   else if (GameMaster::money >= moneyForLand) SetArrow(false, false, true, false);
   else if (CarriedCorn() < cornToSell) SetArrow(true, false, false, false);
   else SetArrow(false, true, false, false);
+  if (!removed) ShowPins(false);
 }
 
 void TutorialScript::SetArrow(bool _corns, bool _sell, bool _land, bool _buy) {
@@ -44,6 +47,7 @@ void TutorialScript::SetArrow(bool _corns, bool _sell, bool _land, bool _buy) {
   SetShown(sellArrow, _sell);
   SetShown(landArrow, _land);
   SetShown(buyArrow, _buy);
+  SetShown(sellTrail, _sell);
   if (_corns) {
     SetShown(goToGuide, false);
   } else {
@@ -63,6 +67,8 @@ void TutorialScript::FaceDirection(Node* _pos) {
 
 void TutorialScript::Complete() {
   ShowMarkers(true);
+  ShowPins(true);
+  SetShown(sellTrail, true);
   GameMaster::tutorial = true;
   if (GameMaster::_Instance) GameMaster::_Instance->Save();
   else Debug::LogWarning("TutorialScript: no GameMaster to save the finished tutorial");
@@ -73,6 +79,14 @@ void TutorialScript::Complete() {
 void TutorialScript::ShowMarkers(bool show) {
   for (const Ref<Buyable_Ground>& land : lands)
     if (land && land->open) land->open->SetActive(show);
+}
+
+// A spot shows its pin again as the player steps off it, so they are hidden every frame.
+void TutorialScript::ShowPins(bool show) {
+  const FarmIndex* farm = FarmIndex::Current();
+  if (!farm) return;
+  for (Trigger_Open* spot : farm->All<Trigger_Open>())
+    if (spot->arrow && spot->arrow->IsActive() != show && (!show || !spot->IsDone())) spot->arrow->SetActive(show);
 }
 
 size_t TutorialScript::CarriedCorn() const { return player ? player->cornTransforms.size() : 0; }
@@ -87,4 +101,5 @@ void TutorialScript::Reflect(FieldVisitor& v) {
   v.Field("groundOn", groundOn);
   v.Field("goToGuideHolder", goToGuideHolder);
   v.Field("goToGuide", goToGuide);
+  v.Field("sellTrail", sellTrail);
 }

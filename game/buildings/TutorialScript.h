@@ -11,6 +11,8 @@ class PlayerMovement;
 // player to harvest, sell, buy the first land and buy the upgrade house. The hint is derived
 // afresh every frame from the game state; once the upgrade house is bought the guide saves
 // `GameMaster::tutorial` and removes itself, and on later starts it removes itself at once.
+// While it runs it is the only guide on the farm: the pins over payment spots stay hidden and
+// the trail to the selling point shows only while it sends the player to sell.
 class TutorialScript : public Component {
   PEL_COMPONENT(TutorialScript, Component)
 
@@ -23,6 +25,7 @@ class TutorialScript : public Component {
   Ref<Node> groundOn;         // active in the hierarchy once the first land is bought
   Ref<Node> goToGuideHolder;  // follows the player's position
   Ref<Node> goToGuide;        // the pointer, turned toward the current target
+  Ref<Node> sellTrail;        // the marks leading to the selling point; may be absent
 
   static constexpr int moneyForLand = 100;
   static constexpr size_t cornToSell = 50;
@@ -37,6 +40,7 @@ class TutorialScript : public Component {
   void FaceDirection(Node* _pos);
   void Complete();
   void ShowMarkers(bool show);
+  static void ShowPins(bool show);
   size_t CarriedCorn() const;
 
   Ref<PlayerMovement> player;

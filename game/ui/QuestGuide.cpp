@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "game/buildings/AIBuilding.h"
@@ -10,8 +12,12 @@
 #include "game/buildings/Trigger_Open_Corn.h"
 #include "game/buildings/TutorialScript.h"
 #include "game/harvest/IdleCornStorage.h"
+#include "game/player/PlayerMovement.h"
+#include "game/state/AbbrevationUtility.h"
 #include "game/state/FarmIndex.h"
+#include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
+#include "game/ui/QuestBadge.h"
 #include "game/ui/WindowQuestPointer.h"
 
 PEL_REGISTER_COMPONENT(QuestGuide);
@@ -25,17 +31,24 @@ bool Waiting(const Spot& spot) {
 }
 
 template <class Spot>
-void Cheapest(const FarmIndex& farm, Node*& best, int& price) {
+void Cheapest(const FarmIndex& farm, Spot*& best, int& price) {
   for (Spot* spot : farm.All<Spot>()) {
     if (!Waiting(*spot) || spot->mainBuilding->coinToOpen >= price) continue;
     price = spot->mainBuilding->coinToOpen;
-    best = spot->node;
+    best = spot;
   }
 }
 
-Node* SpotOf(const BuyableObject& object) {
-  if (auto* spot = object.node->GetComponentInChildren<Trigger_Open>()) return spot->node;
-  if (auto* spot = object.node->GetComponentInChildren<Trigger_Open_Corn>()) return spot->node;
+size_t CarriedCorn() {
+  GameController* controller = GameController::_instance;
+  PlayerMovement* player = controller && controller->mainPlayer ? controller->mainPlayer->GetComponent<PlayerMovement>() : nullptr;
+  return player ? player->cornTransforms.size() : 0;
+}
+
+// The object whose open look `on` is: the tutorial names open looks, not the objects.
+const BuyableObject* ObjectAbove(const Ref<Node>& on) {
+  for (const Node* n = on ? on->GetParent() : nullptr; n; n = n->GetParent())
+    if (auto* object = n->GetComponent<BuyableObject>()) return object;
   return nullptr;
 }
 
@@ -43,68 +56,106 @@ Node* SpotOf(const BuyableObject& object) {
 
 void QuestGuide::Update() {
   timer += Time::deltaTime;
-  if (timer < refreshSeconds) return;
+  if (timer < refreshSeconds && !TutorialRuns()) return;
   timer = 0.0f;
   Refresh();
 }
 
 void QuestGuide::Refresh() {
-  if (pointer) pointer->SetTartget(ChooseGoal());
+  const Goal goal = ChooseGoal();
+  if (pointer) pointer->SetTartget(goal.node);
+  ShowOnBadge(goal);
 }
 
-Node* QuestGuide::ChooseGoal() const {
+QuestGuide::Goal QuestGuide::ChooseGoal() const {
+  if (TutorialRuns()) return TutorialGoal();
   for (const std::string& rule : rules)
-    if (Node* goal = Goal(rule)) return goal;
-  return nullptr;
+    if (rule != "tutorial")
+      if (Goal goal = FromRule(rule); goal.node) return goal;
+  return {};
 }
 
-Node* QuestGuide::Goal(const std::string& rule) const {
-  if (rule == "tutorial") return TutorialGoal();
+bool QuestGuide::TutorialRuns() const {
+  if (!tutorial || GameMaster::tutorial || !tutorial->IsActiveAndEnabled()) return false;
+  for (const std::string& rule : rules)
+    if (rule == "tutorial") return true;
+  return false;
+}
+
+QuestGuide::Goal QuestGuide::FromRule(const std::string& rule) const {
   if (rule == "fullProducer") return FullProducer();
   if (rule == "bridge") return BridgeGoal();
   if (rule == "cheapestPad") return CheapestPad();
-  return nullptr;
+  return {};
 }
 
 // The arrow the tutorial shows; while it sends the player to harvest, the first corn arrow.
-Node* QuestGuide::TutorialGoal() const {
-  if (!tutorial || GameMaster::tutorial || !tutorial->IsActiveAndEnabled()) return nullptr;
-  for (const Ref<Node>& arrow : {tutorial->sellArrow, tutorial->landArrow, tutorial->buyArrow})
-    if (arrow && arrow->IsActiveInHierarchy()) return arrow.Get();
-  Node* corn = tutorial->cornArrows.Get();
-  if (!corn || !corn->IsActiveInHierarchy()) return nullptr;
-  return corn->ChildCount() > 0 ? corn->GetChild(0) : corn;
+QuestGuide::Goal QuestGuide::TutorialGoal() const {
+  const TutorialScript& t = *tutorial;
+  if (t.sellArrow && t.sellArrow->IsActiveInHierarchy()) return {t.sellArrow.Get(), sellPicture};
+  if (t.landArrow && t.landArrow->IsActiveInHierarchy()) return {t.landArrow.Get(), moneyPicture, ObjectAbove(t.groundOn)};
+  if (t.buyArrow && t.buyArrow->IsActiveInHierarchy()) return {t.buyArrow.Get(), moneyPicture, ObjectAbove(t.upgradeHouseOn)};
+  Node* corn = t.cornArrows.Get();
+  if (!corn || !corn->IsActiveInHierarchy()) return {};
+  return {corn->ChildCount() > 0 ? corn->GetChild(0) : corn, harvestPicture};
 }
 
-Node* QuestGuide::FullProducer() const {
+QuestGuide::Goal QuestGuide::FullProducer() const {
   const FarmIndex* farm = FarmIndex::Current();
-  if (!farm) return nullptr;
+  if (!farm) return {};
   for (AIBuilding* house : farm->All<AIBuilding>())
-    if (static_cast<int>(house->seeds.size()) >= house->GetMaxCount()) return house->node;
+    if (static_cast<int>(house->seeds.size()) >= house->GetMaxCount()) return {house->node, harvestPicture};
   for (IdleCornStorage* storage : farm->All<IdleCornStorage>())
-    if (storage->count >= storage->GetMaxCount()) return storage->node;
-  return nullptr;
+    if (storage->count >= storage->GetMaxCount()) return {storage->node, harvestPicture};
+  return {};
 }
 
-Node* QuestGuide::BridgeGoal() const {
-  if (!bridge || bridge->coinToOpen <= 0 || GameMaster::money < bridge->coinToOpen) return nullptr;
-  return SpotOf(*bridge);
+QuestGuide::Goal QuestGuide::BridgeGoal() const {
+  if (!bridge || bridge->coinToOpen <= 0 || GameMaster::money < bridge->coinToOpen) return {};
+  return PadGoal(*bridge);
 }
 
-Node* QuestGuide::CheapestPad() const {
+// The cheapest waiting spot of either kind; a corn spot wins only when it asks for less.
+QuestGuide::Goal QuestGuide::CheapestPad() const {
   const FarmIndex* farm = FarmIndex::Current();
-  if (!farm) return nullptr;
-  Node* best = nullptr;
+  if (!farm) return {};
+  Trigger_Open* money = nullptr;
+  Trigger_Open_Corn* corn = nullptr;
   int price = std::numeric_limits<int>::max();
-  Cheapest<Trigger_Open>(*farm, best, price);
-  Cheapest<Trigger_Open_Corn>(*farm, best, price);
-  return best;
+  Cheapest(*farm, money, price);
+  Cheapest(*farm, corn, price);
+  if (corn) return {corn->node, cornPicture, corn->mainBuilding.Get(), true};
+  if (money) return {money->node, moneyPicture, money->mainBuilding.Get(), false};
+  return {};
+}
+
+QuestGuide::Goal QuestGuide::PadGoal(const BuyableObject& object) const {
+  if (auto* spot = object.node->GetComponentInChildren<Trigger_Open>()) return {spot->node, moneyPicture, &object, false};
+  if (auto* spot = object.node->GetComponentInChildren<Trigger_Open_Corn>()) return {spot->node, cornPicture, &object, true};
+  return {};
+}
+
+// Money prices read as everywhere else ("$" and the abbreviation); corn as a plain count
+// beside the corn picture.
+void QuestGuide::ShowOnBadge(const Goal& goal) const {
+  if (!badge) return;
+  if (!goal.node) return badge->Set("", "", false);
+  if (!goal.object || goal.object->coinToOpen <= 0) return badge->Set(goal.picture, "", false);
+  const int price = goal.object->coinToOpen;
+  const std::string number = AbbrevationUtility::AbbreviateNumber(static_cast<float>(price));
+  const bool affordable = goal.corn ? CarriedCorn() >= static_cast<size_t>(price) : GameMaster::money >= price;
+  badge->Set(goal.picture, goal.corn ? number : fmt::format("${}", number), affordable);
 }
 
 void QuestGuide::Reflect(FieldVisitor& v) {
   v.Field("pointer", pointer);
+  v.Field("badge", badge);
   v.Field("tutorial", tutorial);
   v.Field("bridge", bridge);
   v.Field("rules", rules);
   v.Field("refreshSeconds", refreshSeconds);
+  v.Field("harvestPicture", harvestPicture);
+  v.Field("sellPicture", sellPicture);
+  v.Field("moneyPicture", moneyPicture);
+  v.Field("cornPicture", cornPicture);
 }
