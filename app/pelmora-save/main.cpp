@@ -16,6 +16,7 @@
 #include "game/state/GameMaster.h"
 #include "game/state/PlayerData.h"
 #include "game/state/SaveRecordCodec.h"
+#include "game/state/SaveTable.h"
 
 using Json = nlohmann::ordered_json;  // dumps keep the record's member order
 
@@ -70,32 +71,18 @@ Json DictionaryJson(const std::optional<SaveDictionary<K, int32_t>>& dict) {
   return out;
 }
 
+Json ValueJson(int32_t value) { return value; }
+Json ValueJson(bool value) { return value; }
+Json ValueJson(const nrbf::DateTime& value) { return value.ToIso(); }
+Json ValueJson(const std::optional<SaveList<int32_t>>& list) { return ListJson(list); }
+template <class K>
+Json ValueJson(const std::optional<SaveDictionary<K, int32_t>>& dict) {
+  return DictionaryJson(dict);
+}
+
 Json RecordJson(const PlayerData& d) {
   Json j = Json::object();
-  j["world"] = d.world;
-  j["unlockWorld"] = ListJson(d.unlockWorld);
-  j["unlockMaster"] = ListJson(d.unlockMaster);
-  j["rank"] = d.rank;
-  j["rankProgress"] = d.rankProgress;
-  j["money"] = d.money;
-  j["masterMove"] = d.masterMove;
-  j["lvl_PunchPower"] = d.lvl_PunchPower;
-  j["lvl_PlayerSpeed"] = d.lvl_PlayerSpeed;
-  j["lvl_IdleCornSpeed"] = d.lvl_IdleCornSpeed;
-  j["lvl_IdleCornMax"] = d.lvl_IdleCornMax;
-  j["lvl_workerSpeed"] = d.lvl_workerSpeed;
-  j["lvl_workerMax"] = d.lvl_workerMax;
-  j["lvl_workerPower"] = d.lvl_workerPower;
-  j["lvl_workerHouseMax"] = d.lvl_workerHouseMax;
-  j["lvl_magnet"] = d.lvl_magnet;
-  j["isWorkerUnlocked"] = d.isWorkerUnlocked;
-  j["isIdleCornUnlocked"] = d.isIdleCornUnlocked;
-  j["buildings"] = DictionaryJson(d.buildings);
-  j["collectdCorns"] = DictionaryJson(d.collectdCorns);
-  j["vibration"] = d.vibration;
-  j["sfx"] = d.sfx;
-  j["tutorial"] = d.tutorial;
-  j["lastSaveDate"] = d.lastSaveDate.ToIso();
+  SaveTable::ForEachMember([&](const auto& row) { j[row.name] = ValueJson(d.*row.member); });
   return j;
 }
 
@@ -109,20 +96,20 @@ class JsonRecord {
   explicit JsonRecord(const SaveJsonReader::Result& r) : json(r.value), keyOrder(r.keyOrder) {}
   std::string error;
 
-  bool Int(const char* name, int32_t& out) {
+  bool Read(const char* name, int32_t& out) {
     const Value* v = Get(name);
     if (!v) return false;
     if (!IntValue(*v, out)) return Wrong(name, "an integer from -2147483648 to 2147483647");
     return true;
   }
-  bool Bool(const char* name, bool& out) {
+  bool Read(const char* name, bool& out) {
     const Value* v = Get(name);
     if (!v) return false;
     if (!v->is_boolean()) return Wrong(name, "true or false");
     out = v->get<bool>();
     return true;
   }
-  bool Date(const char* name, nrbf::DateTime& out) {
+  bool Read(const char* name, nrbf::DateTime& out) {
     const Value* v = Get(name);
     if (!v) return false;
     auto date = v->is_string() ? nrbf::DateTime::ParseIso(v->get<std::string>()) : std::nullopt;
@@ -130,7 +117,7 @@ class JsonRecord {
     out = *date;
     return true;
   }
-  bool List(const char* name, std::optional<SaveList<int32_t>>& out) {
+  bool Read(const char* name, std::optional<SaveList<int32_t>>& out) {
     const Value* v = Get(name);
     if (!v) return false;
     if (v->is_null()) {
@@ -147,7 +134,7 @@ class JsonRecord {
     return true;
   }
   template <class K>
-  bool Dictionary(const char* name, std::optional<SaveDictionary<K, int32_t>>& out) {
+  bool Read(const char* name, std::optional<SaveDictionary<K, int32_t>>& out) {
     const Value* v = Get(name);
     if (!v) return false;
     if (v->is_null()) {
@@ -223,18 +210,9 @@ std::optional<PlayerData> RecordFromJson(const SaveJsonReader::Result& j, std::s
   }
   PlayerData d;
   JsonRecord r(j);
-  const bool ok = r.Int("world", d.world) && r.List("unlockWorld", d.unlockWorld) &&
-                  r.List("unlockMaster", d.unlockMaster) && r.Int("rank", d.rank) &&
-                  r.Int("rankProgress", d.rankProgress) && r.Int("money", d.money) &&
-                  r.Int("masterMove", d.masterMove) && r.Int("lvl_PunchPower", d.lvl_PunchPower) &&
-                  r.Int("lvl_PlayerSpeed", d.lvl_PlayerSpeed) && r.Int("lvl_IdleCornSpeed", d.lvl_IdleCornSpeed) &&
-                  r.Int("lvl_IdleCornMax", d.lvl_IdleCornMax) && r.Int("lvl_workerSpeed", d.lvl_workerSpeed) &&
-                  r.Int("lvl_workerMax", d.lvl_workerMax) && r.Int("lvl_workerPower", d.lvl_workerPower) &&
-                  r.Int("lvl_workerHouseMax", d.lvl_workerHouseMax) && r.Int("lvl_magnet", d.lvl_magnet) &&
-                  r.Bool("isWorkerUnlocked", d.isWorkerUnlocked) && r.Bool("isIdleCornUnlocked", d.isIdleCornUnlocked) &&
-                  r.Dictionary("buildings", d.buildings) && r.Dictionary("collectdCorns", d.collectdCorns) &&
-                  r.Bool("vibration", d.vibration) && r.Bool("sfx", d.sfx) && r.Bool("tutorial", d.tutorial) &&
-                  r.Date("lastSaveDate", d.lastSaveDate) && r.NoOtherMembers();
+  bool ok = true;
+  SaveTable::ForEachMember([&](const auto& row) { ok = ok && r.Read(row.name, d.*row.member); });
+  ok = ok && r.NoOtherMembers();
   if (!ok) {
     why = r.error;
     return std::nullopt;

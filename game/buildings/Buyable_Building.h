@@ -24,6 +24,7 @@ class Buyable_Building : public BuyableObject, public PayableBuilding, public Ra
 
   bool CanOpenNow(bool _new) override;
   void SpendCoinToOpen(int _count) override;
+  void StorePrice() override { BuyableObject::StorePrice(); }
   void SetCorns() override;
   void SetText() override;  // "0", or the plain remaining price
   void CheckRank() override;

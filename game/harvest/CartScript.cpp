@@ -36,8 +36,8 @@ void CartScript::Awake() {
   const glm::vec3 parked = node->Position();
   loadKey = BuyableObject::SaveKey("CartLoad", parked.x, parked.z);
   int left = 0;
-  if (!GameMaster::buildings.TryGetValue(loadKey, left)) return;
-  GameMaster::buildings.erase(loadKey);
+  if (!GameMaster::cartLoads.TryGetValue(loadKey, left)) return;
+  GameMaster::cartLoads.erase(loadKey);
   if (left <= 0) return;
   GameMaster::money = Saturating::Add(GameMaster::money, left);
   Debug::Log("Cart load of the last run sold: $" + std::to_string(left));
@@ -65,7 +65,7 @@ void CartScript::Load(Node& playerNode, float dt) {
     cornTransforms.push_back(piece);
     walkTimer = 0.0f;
     if (auto* corn = piece->GetComponent<Collectibles>()) amount += corn->value;
-    GameMaster::buildings[loadKey] = amount;  // saved with the lowered carried count
+    GameMaster::cartLoads[loadKey] = amount;  // saved with the lowered carried count
     if (readyToGo) continue;
     readyToGo = true;
     NextTarget();
@@ -165,7 +165,7 @@ void CartScript::Default() {
 void CartScript::SellAll() {
   for (const Ref<Node>& piece : cornTransforms)
     if (piece) Destroy(piece.Get());
-  GameMaster::buildings.erase(loadKey);  // the sale's save drops it
+  GameMaster::cartLoads.erase(loadKey);  // the sale's save drops it
   if (GameController::_instance) GameController::_instance->AddMoney(amount, true);
   if (ParticleManager::_instance) ParticleManager::_instance->TextMoney(fmt::format("${}", amount));
   cornTransforms.clear();

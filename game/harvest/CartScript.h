@@ -16,8 +16,9 @@ class Rigidbody;
 // loading trigger volume.
 //
 // The corn leaves the player's carried count as it is loaded, so the value of the load on
-// its way is kept in GameMaster::buildings under `loadKey` until the sale: a run that ends
-// mid-trip loses nothing, and the next start credits that load's money on creation.
+// its way is kept in GameMaster::cartLoads (a saved value of its own) under `loadKey` until the
+// sale: a run that ends mid-trip loses nothing, and the next start credits that load's money
+// on creation.
 class CartScript : public Component {
   PEL_COMPONENT(CartScript, Component)
 

@@ -117,6 +117,7 @@ void CornScript::Complete(bool _player) {
   if (cornHolder) cornHolder->DestroyCorn();
   if (auto* paid = AsInterface<PayableBuilding>(building)) {
     paid->SpendCoinToOpen(100);
+    paid->StorePrice();  // as a payment spot does, so the next save keeps it
     paid->CanOpenNow(true);
   }
   if (_player && GameController::_instance)

@@ -9,8 +9,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/platform/StorageService.h"
+#include "game/state/SaveExtras.h"
 #include "game/state/SaveRanges.h"
 #include "game/state/SaveRecordCodec.h"
+#include "game/state/SaveTable.h"
 
 PEL_REGISTER_COMPONENT(GameMaster);
 
@@ -24,10 +26,29 @@ nrbf::Result<PlayerData> ReadRecord(const std::string& name) {
   return SaveRecordCodec::Decode(*bytes);
 }
 
-// The state as class initialisation gives it (a fresh record differs in two members).
+// A row's initial value, as its game field holds it: a collection starts empty, a date at
+// DateTime.MinValue.
+template <class Row>
+auto Initial(const Row& row) {
+  using Field = std::remove_pointer_t<decltype(row.field)>;
+  if constexpr (requires { row.initial; }) return Field(row.initial);
+  else return Field{};
+}
+
+// A record member's value, as its game field holds it.
+template <class T>
+T Taken(T value) {
+  return value;
+}
+template <class T>
+T Taken(std::optional<T> value) {
+  return value ? std::move(*value) : T{};
+}
+
+// The state as class initialisation gives it, as a record.
 PlayerData InitialRecord(const nrbf::DateTime& date) {
   PlayerData initial;
-  initial.masterMove = 0;
+  SaveTable::ForEachMember([&initial](const auto& row) { initial.*row.member = Initial(row); });
   initial.lastSaveDate = date;
   return initial;
 }
@@ -100,8 +121,11 @@ bool GameMaster::WriteRecord(const std::string& name, const PlayerData& record, 
   std::string error;
   // Only a primary known to be good may become the previous save.
   const bool keep = name == fileName && primaryIsGood;
-  const bool written = keep ? storage.WriteKeepingPrevious(name, PreviousName(), bytes, &error)
-                            : storage.Write(name, bytes, &error);
+  // A file the reader would refuse must not replace one it can read.
+  const bool fits = bytes.size() <= maxFileBytes;
+  if (!fits) error = fmt::format("the record takes {} bytes, more than the {} a save may hold", bytes.size(), maxFileBytes);
+  const bool written = fits && (keep ? storage.WriteKeepingPrevious(name, PreviousName(), bytes, &error)
+                                     : storage.Write(name, bytes, &error));
   if (!failures) {
     if (!written) Debug::Log("Save to " + storage.Where(name) + " failed (" + error + ")");
   } else if (written) {
@@ -222,65 +246,23 @@ void GameMaster::RemoveFile() {
 
 PlayerData GameMaster::Capture(const nrbf::DateTime& date) {
   PlayerData d;
-  d.world = world;
-  d.unlockWorld = unlockWorld;
-  d.unlockMaster = unlockMaster;
-  d.rank = rank;
-  d.rankProgress = rankProgress;
-  d.money = money;
-  d.masterMove = masterMove;
-  d.lvl_PunchPower = lvl_PunchPower;
-  d.lvl_PlayerSpeed = lvl_PlayerSpeed;
-  d.lvl_IdleCornSpeed = lvl_IdleCornSpeed;
-  d.lvl_IdleCornMax = lvl_IdleCornMax;
-  d.lvl_workerSpeed = lvl_workerSpeed;
-  d.lvl_workerMax = lvl_workerMax;
-  d.lvl_workerPower = lvl_workerPower;
-  d.lvl_workerHouseMax = lvl_workerHouseMax;
-  d.lvl_magnet = lvl_magnet;
-  d.isWorkerUnlocked = isWorkerUnlocked;
-  d.isIdleCornUnlocked = isIdleCornUnlocked;
-  d.buildings = buildings;
-  d.collectdCorns = collectdCorns;
-  d.vibration = vibration;
-  d.sfx = sfx;
-  d.tutorial = tutorial;
+  SaveTable::ForEachMember([&d](const auto& row) { d.*row.member = *row.field; });
+  SaveExtras::Put(*d.buildings);
   d.lastSaveDate = date;
   return d;
 }
 
+// A collection stored as null reads as empty: a null dictionary would stop the game at its
+// first use, and a null list is what creation step 5 replaces with an empty one.
 void GameMaster::Apply(PlayerData d) {
   SaveRanges::BringIntoRange(d);
-  world = d.world;
-  unlockWorld = d.unlockWorld ? std::move(*d.unlockWorld) : SaveList<int32_t>{};
-  unlockMaster = d.unlockMaster ? std::move(*d.unlockMaster) : SaveList<int32_t>{};
-  rank = d.rank;
-  rankProgress = d.rankProgress;
-  money = d.money;
-  masterMove = d.masterMove;
-  lvl_PunchPower = d.lvl_PunchPower;
-  lvl_PlayerSpeed = d.lvl_PlayerSpeed;
-  lvl_IdleCornSpeed = d.lvl_IdleCornSpeed;
-  lvl_IdleCornMax = d.lvl_IdleCornMax;
-  lvl_workerSpeed = d.lvl_workerSpeed;
-  lvl_workerMax = d.lvl_workerMax;
-  lvl_workerPower = d.lvl_workerPower;
-  lvl_workerHouseMax = d.lvl_workerHouseMax;
-  lvl_magnet = d.lvl_magnet;
-  isWorkerUnlocked = d.isWorkerUnlocked;
-  isIdleCornUnlocked = d.isIdleCornUnlocked;
-  // A dictionary stored as null would stop the game at its first use; it reads as empty.
-  buildings = d.buildings ? std::move(*d.buildings) : SaveDictionary<std::string, int32_t>{};
-  collectdCorns = d.collectdCorns ? std::move(*d.collectdCorns) : SaveDictionary<int32_t, int32_t>{};
-  vibration = d.vibration;
-  sfx = d.sfx;
-  tutorial = d.tutorial;
-  lastSaveDate = d.lastSaveDate;
+  SaveTable::ForEachMember([&d](const auto& row) { *row.field = Taken(std::move(d.*row.member)); });
+  SaveExtras::Take(buildings);
 }
 
 void GameMaster::ResetState() {
   _Instance = nullptr;
-  Apply(InitialRecord({}));
+  SetInitialValues();
 }
 
 void GameMaster::Reflect(FieldVisitor& v) {

@@ -3,16 +3,15 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/nrbf/DateTime.h"
+#include "game/state/GameState.h"
 #include "game/state/PlayerData.h"
 #include "game/state/SaveFailureLog.h"
-#include "game/state/SaveDictionary.h"
-#include "game/state/SaveList.h"
 #include "game/state/SaveRecordWriter.h"
 
-// The game state and its save files. The state is the class-wide fields below, read and
-// written directly by the game's components; `Save` on the registered instance writes it all to the
-// primary file. On creation the holder registers itself, stays alive across scene loads and
+// The game state and its save files. The state is the class-wide fields of GameState, reached
+// as GameMaster's (`GameMaster::money`) and named with their record members, initial values and
+// ranges in SaveTable.h; the game's components read and write them directly, and `Save` on the
+// registered instance writes them all to the primary file. On creation the holder registers itself, stays alive across scene loads and
 // reads the save files back (the creation sequence).
 //
 // Files, all in the store (StorageService):
@@ -25,41 +24,17 @@
 // A readable primary is always the state. When it is missing or unreadable the previous
 // save takes its place, and only without one the backup (the 10-day rule for an unreadable
 // primary). A save that cannot be written leaves the previous file whole; the game goes on.
-class GameMaster : public Component {
+class GameMaster : public Component, public GameState {
   PEL_COMPONENT(GameMaster, Component)
 
   static inline GameMaster* _Instance = nullptr;  // the registered instance; null after it is destroyed
 
-  // The game state, in declaration order, with the values of class initialisation.
-  static inline int32_t world = 0;
-  static inline SaveList<int32_t> unlockWorld;
-  static inline SaveList<int32_t> unlockMaster;
-  static inline int32_t rank = 1;
-  static inline int32_t rankProgress = 1;
-  static inline int32_t money = 1;
-  static inline int32_t masterMove = 0;
-  static inline int32_t lvl_PunchPower = 1;
-  static inline int32_t lvl_PlayerSpeed = 1;
-  static inline int32_t lvl_IdleCornSpeed = 1;
-  static inline int32_t lvl_IdleCornMax = 1;
-  static inline int32_t lvl_workerSpeed = 1;
-  static inline int32_t lvl_workerMax = 1;
-  static inline int32_t lvl_workerHouseMax = 1;
-  static inline int32_t lvl_workerPower = 1;
-  static inline int32_t lvl_magnet = 1;
-  static inline bool isWorkerUnlocked = false;
-  static inline bool isIdleCornUnlocked = false;
-  static inline SaveDictionary<std::string, int32_t> buildings;   // save key -> remaining price
-  static inline SaveDictionary<int32_t, int32_t> collectdCorns;   // corn kind -> carried count
-  static inline bool vibration = true;
-  static inline bool sfx = true;
-  static inline bool tutorial = false;
-  static inline nrbf::DateTime lastSaveDate{};  // of the save the state came from; MinValue at first
-
   std::string fileName = "/Pelmora.dat";              // names in the store (the data directory)
   std::string fileNameBackup = "/PelmoraBackup.dat";
 
-  static constexpr size_t maxFileBytes = 2u << 20;  // a save larger than this is unreadable (1,000 buildings take 61 KB)
+  // A save larger than this is neither read nor written (the previous one stays). The ranges
+  // keep any record the game accepts under 1.2 MB; the content's own makes about 4 KB.
+  static constexpr size_t maxFileBytes = 2u << 20;
   static constexpr int unreadableKept = 3;           // set-aside unreadable primaries kept, newest first
   static constexpr const char* previousSuffix = ".prev";
   static constexpr const char* unreadableSuffix = ".unreadable-";

@@ -1,5 +1,6 @@
-// The game state in --dump-state: every class-wide field of GameMaster under its own name at
-// the top level, and the main player's world position.
+// The game state in --dump-state: every saved value of the save table under its own name at the
+// top level (the record's members in record order, then the extras under their names or key
+// prefixes), and the main player's world position.
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -9,13 +10,14 @@
 #include "engine/scenefile/StateDump.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
+#include "game/state/SaveTable.h"
 
 namespace {
 
 using nlohmann::ordered_json;
 
 template <class T>
-ordered_json ListJson(const SaveList<T>& list) {
+ordered_json Json(const SaveList<T>& list) {
   ordered_json out = ordered_json::array();
   for (const T& v : list) out.push_back(v);
   return out;
@@ -23,7 +25,7 @@ ordered_json ListJson(const SaveList<T>& list) {
 
 // Keys as text, in the dictionary's own order.
 template <class K>
-ordered_json DictionaryJson(const SaveDictionary<K, int32_t>& dictionary) {
+ordered_json Json(const SaveDictionary<K, int32_t>& dictionary) {
   ordered_json out = ordered_json::object();
   for (const auto& [key, value] : dictionary) {
     if constexpr (std::is_same_v<K, std::string>) out[key] = value;
@@ -32,36 +34,19 @@ ordered_json DictionaryJson(const SaveDictionary<K, int32_t>& dictionary) {
   return out;
 }
 
-template <class T>
-bool Add(const char* name, const T& field) {
-  return StateDump::AddSection(name, [&field] { return ordered_json(field); });
-}
+ordered_json Json(int32_t value) { return value; }
+ordered_json Json(bool value) { return value; }
+ordered_json Json(const nrbf::DateTime& value) { return value.ToIso(); }
 
+// One section per table row, read when the dump is written.
 bool AddGameState() {
-  Add("world", GameMaster::world);
-  StateDump::AddSection("unlockWorld", [] { return ListJson(GameMaster::unlockWorld); });
-  StateDump::AddSection("unlockMaster", [] { return ListJson(GameMaster::unlockMaster); });
-  Add("rank", GameMaster::rank);
-  Add("rankProgress", GameMaster::rankProgress);
-  Add("money", GameMaster::money);
-  Add("masterMove", GameMaster::masterMove);
-  Add("lvl_PunchPower", GameMaster::lvl_PunchPower);
-  Add("lvl_PlayerSpeed", GameMaster::lvl_PlayerSpeed);
-  Add("lvl_IdleCornSpeed", GameMaster::lvl_IdleCornSpeed);
-  Add("lvl_IdleCornMax", GameMaster::lvl_IdleCornMax);
-  Add("lvl_workerSpeed", GameMaster::lvl_workerSpeed);
-  Add("lvl_workerMax", GameMaster::lvl_workerMax);
-  Add("lvl_workerHouseMax", GameMaster::lvl_workerHouseMax);
-  Add("lvl_workerPower", GameMaster::lvl_workerPower);
-  Add("lvl_magnet", GameMaster::lvl_magnet);
-  Add("isWorkerUnlocked", GameMaster::isWorkerUnlocked);
-  Add("isIdleCornUnlocked", GameMaster::isIdleCornUnlocked);
-  StateDump::AddSection("buildings", [] { return DictionaryJson(GameMaster::buildings); });
-  StateDump::AddSection("collectdCorns", [] { return DictionaryJson(GameMaster::collectdCorns); });
-  Add("vibration", GameMaster::vibration);
-  Add("sfx", GameMaster::sfx);
-  Add("tutorial", GameMaster::tutorial);
-  return StateDump::AddSection("lastSaveDate", [] { return ordered_json(GameMaster::lastSaveDate.ToIso()); });
+  auto add = [](const auto& row) {
+    const auto* field = row.field;
+    StateDump::AddSection(row.name, [field] { return Json(*field); });
+  };
+  SaveTable::ForEachMember(add);
+  SaveTable::ForEachExtra(add);
+  return true;
 }
 
 ordered_json PlayerJson() {

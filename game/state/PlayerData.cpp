@@ -1,21 +1,26 @@
 #include "game/state/PlayerData.h"
 
-const std::array<const char*, PlayerData::memberCount> PlayerData::memberNames = {
-    "world",           "unlockWorld",        "unlockMaster",    "rank",
-    "rankProgress",    "money",              "masterMove",      "lvl_PunchPower",
-    "lvl_PlayerSpeed", "lvl_IdleCornSpeed",  "lvl_IdleCornMax", "lvl_workerSpeed",
-    "lvl_workerMax",   "lvl_workerPower",    "lvl_workerHouseMax", "lvl_magnet",
-    "isWorkerUnlocked", "isIdleCornUnlocked", "buildings",      "collectdCorns",
-    "vibration",       "sfx",                "tutorial",        "lastSaveDate"};
+#include "game/state/SaveTable.h"
+
+const std::array<const char*, PlayerData::memberCount> PlayerData::memberNames = [] {
+  std::array<const char*, memberCount> names{};
+  size_t i = 0;
+  SaveTable::ForEachMember([&](const auto& row) { names[i++] = row.name; });
+  return names;
+}();
+
+namespace {
+
+template <class T>
+bool Same(const T& a, const T& b) {
+  return a == b;
+}
+bool Same(const nrbf::DateTime& a, const nrbf::DateTime& b) { return a.SameRaw(b); }
+
+}  // namespace
 
 bool PlayerData::operator==(const PlayerData& o) const {
-  return world == o.world && unlockWorld == o.unlockWorld && unlockMaster == o.unlockMaster && rank == o.rank &&
-         rankProgress == o.rankProgress && money == o.money && masterMove == o.masterMove &&
-         lvl_PunchPower == o.lvl_PunchPower && lvl_PlayerSpeed == o.lvl_PlayerSpeed &&
-         lvl_IdleCornSpeed == o.lvl_IdleCornSpeed && lvl_IdleCornMax == o.lvl_IdleCornMax &&
-         lvl_workerSpeed == o.lvl_workerSpeed && lvl_workerMax == o.lvl_workerMax &&
-         lvl_workerPower == o.lvl_workerPower && lvl_workerHouseMax == o.lvl_workerHouseMax &&
-         lvl_magnet == o.lvl_magnet && isWorkerUnlocked == o.isWorkerUnlocked &&
-         isIdleCornUnlocked == o.isIdleCornUnlocked && buildings == o.buildings && collectdCorns == o.collectdCorns &&
-         vibration == o.vibration && sfx == o.sfx && tutorial == o.tutorial && lastSaveDate.SameRaw(o.lastSaveDate);
+  bool same = true;
+  SaveTable::ForEachMember([&](const auto& row) { same = same && Same(this->*row.member, o.*row.member); });
+  return same;
 }

@@ -9,10 +9,12 @@
 #include "game/state/SaveList.h"
 
 // The save record: one member per saved field of GameMaster, in record order, which is
-// also the order in the file. It exists only while a save or a load runs; copying to and
-// from GameMaster is always by member name. A collection member is empty (nullopt) when the
-// file stored null there. The initial values are those of construction, which
-// never reach the game state: saving overwrites every member, reading runs no construction.
+// also the order in the file. It exists only while a save or a load runs; the save table
+// (SaveTable.h) pairs each member with the field it mirrors, and every copy, read and write
+// walks that table. A collection member is empty (nullopt) when the file stored null there.
+// The values here are those of construction, which never reach the game state (saving
+// overwrites every member, reading runs no construction); the game's initial values are the
+// table's.
 struct PlayerData {
   int32_t world = 0;
   std::optional<SaveList<int32_t>> unlockWorld = SaveList<int32_t>{};
@@ -40,7 +42,7 @@ struct PlayerData {
   nrbf::DateTime lastSaveDate = nrbf::DateTime::Now();
 
   static constexpr int memberCount = 24;
-  static const std::array<const char*, memberCount> memberNames;  // record order
+  static const std::array<const char*, memberCount> memberNames;  // record order, from the table
 
   // Member by member; lastSaveDate by its raw 8 bytes.
   bool operator==(const PlayerData& other) const;

@@ -72,7 +72,7 @@ class SaveDictionary {
   V& operator[](const K& key) {
     auto it = index.find(key);
     if (it != index.end()) {
-      ++version;
+      Advance();
       return entries[it->second].second;
     }
     Insert(K(key), V{});
@@ -88,14 +88,14 @@ class SaveDictionary {
     if (it == index.end()) return false;
     entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(it->second));
     Reindex();
-    ++version;
+    Advance();
     return true;
   }
   void clear() {
     if (entries.empty()) return;
     entries.clear();
     index.clear();
-    ++version;
+    Advance();
   }
 
   int32_t Version() const { return version; }
@@ -106,12 +106,14 @@ class SaveDictionary {
   }
 
  private:
+  // .NET's counter wraps past Int32.MaxValue; a file may start it anywhere.
+  void Advance() { version = static_cast<int32_t>(static_cast<uint32_t>(version) + 1u); }
   void Insert(K key, V value) {
     if (hashSize == 0) hashSize = save_detail::GetPrime(0);
     else if (static_cast<int64_t>(entries.size()) == hashSize) hashSize = save_detail::ExpandPrime(hashSize);
     index.emplace(key, entries.size());
     entries.emplace_back(std::move(key), std::move(value));
-    ++version;
+    Advance();
   }
   void Reindex() {
     index.clear();

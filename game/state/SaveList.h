@@ -38,17 +38,17 @@ class SaveList {
   void push_back(const T& value) {  // List.Add
     if (static_cast<size_t>(count) == items.size()) items.resize(items.empty() ? 4 : items.size() * 2);
     items[static_cast<size_t>(count++)] = value;
-    ++version;
+    Advance();
   }
   void Set(size_t i, const T& value) {  // the indexer's setter
     items[i] = value;
-    ++version;
+    Advance();
   }
   void RemoveAt(size_t i) {
     --count;
     std::copy(items.begin() + static_cast<std::ptrdiff_t>(i) + 1, items.begin() + count + 1,
               items.begin() + static_cast<std::ptrdiff_t>(i));
-    ++version;
+    Advance();
   }
   bool Remove(const T& value) {
     const auto* it = std::find(begin(), end(), value);
@@ -58,7 +58,7 @@ class SaveList {
   }
   void clear() {
     count = 0;
-    ++version;
+    Advance();
   }
 
   int32_t Capacity() const { return static_cast<int32_t>(items.size()); }
@@ -68,6 +68,8 @@ class SaveList {
   bool operator==(const SaveList&) const = default;
 
  private:
+  // .NET's counter wraps past Int32.MaxValue; a file may start it anywhere.
+  void Advance() { version = static_cast<int32_t>(static_cast<uint32_t>(version) + 1u); }
   std::vector<T> items;
   int32_t count = 0;
   int32_t version = 0;

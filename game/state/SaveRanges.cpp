@@ -9,97 +9,111 @@
 
 namespace {
 
-// Collects the changes for the one log line.
-class Clamp {
- public:
-  void AtLeast(const char* name, int32_t& value, int32_t lowest) {
-    if (value >= lowest) return;
-    changes.push_back(std::string(name) + " " + std::to_string(value) + " -> " + std::to_string(lowest));
-    value = lowest;
-  }
-  void Note(std::string what) { changes.push_back(std::move(what)); }
-  void Count(const std::string& what, int count) {
-    if (count > 0) changes.push_back(std::to_string(count) + " " + what);
-  }
-  void Report() const {
-    if (changes.empty()) return;
-    std::string line = "Save values out of range, brought into range:";
-    for (size_t i = 0; i < changes.size(); ++i) line += (i ? ", " : " ") + changes[i];
-    Debug::Log(line);
-  }
+using SaveTable::Range;
 
- private:
-  std::vector<std::string> changes;
-};
+bool Within(int64_t value, Range range) { return value >= range.lowest && value <= range.highest; }
 
-int Prices(SaveDictionary<std::string, int32_t>& buildings) {
-  int changed = 0;
-  for (auto& [key, price] : buildings) {
-    if (price >= 0) continue;
-    price = 0;
-    ++changed;
-  }
-  return changed;
-}
-
-int Counts(SaveDictionary<int32_t, int32_t>& corns) {
-  int changed = 0;
-  for (auto& [kind, count] : corns) {
-    if (count == 0 || (count > 0 && kind >= 0)) continue;
-    count = 0;
-    ++changed;
-  }
-  return changed;
-}
+std::string Span(Range range) { return std::to_string(range.lowest) + ".." + std::to_string(range.highest); }
 
 // Pieces past the carried limit are sold as they stand (a pickup of kind k is worth 2k + 2),
 // so a save claiming a stack too big to rebuild keeps the player's value without the wait.
-struct Excess {
-  int64_t pieces = 0;
-  int64_t money = 0;
-};
-Excess SellOverLimit(SaveDictionary<int32_t, int32_t>& corns, int64_t limit) {
-  Excess sold;
-  int64_t kept = 0;
-  for (auto& [kind, count] : corns) {
-    const int64_t keep = std::clamp<int64_t>(limit - kept, 0, count);
+// Counts of kinds the game does not know, and counts below 0, are left to the table's walk.
+void SellCarriedOverLimit(PlayerData& d, Range kinds) {
+  if (!d.collectdCorns) return;
+  int64_t kept = 0, pieces = 0, money = 0;
+  for (auto& [kind, count] : *d.collectdCorns) {
+    if (count <= 0 || !Within(kind, kinds)) continue;
+    const int64_t keep = std::min<int64_t>(std::max<int64_t>(SaveRanges::maxCarried - kept, 0), count);
     const int64_t over = count - keep;
     kept += keep;
     if (over == 0) continue;
-    sold.pieces += over;
-    sold.money += over * (2 * static_cast<int64_t>(kind) + 2);
+    pieces += over;
+    money += over * (2 * static_cast<int64_t>(kind) + 2);
     count = static_cast<int32_t>(keep);
   }
-  return sold;
+  if (pieces == 0) return;
+  d.money = static_cast<int32_t>(std::min<int64_t>(int64_t(d.money) + money, INT32_MAX));
+  SaveRanges::Report(std::to_string(pieces) + " carried pieces over " + std::to_string(SaveRanges::maxCarried) +
+                     " sold for " + std::to_string(money));
 }
+
+template <class K>
+int64_t KeyMeasure(const K& key) {
+  if constexpr (std::is_same_v<K, std::string>) return static_cast<int64_t>(key.size());
+  else return key;
+}
+
+// Brings one record member into its row's range.
+class Walk {
+ public:
+  explicit Walk(PlayerData& record) : d(record) {}
+
+  void operator()(const SaveTable::Int& row) const { d.*row.member = SaveRanges::Clamp(row.name, d.*row.member, row.range); }
+  void operator()(const SaveTable::Bool&) const {}
+  void operator()(const SaveTable::Date&) const {}
+
+  void operator()(const SaveTable::List& row) const {
+    auto& list = d.*row.member;
+    if (!list) return;
+    size_t outside = 0, past = 0;
+    for (int32_t item : *list) outside += Within(item, row.items) ? 0 : 1;
+    if (outside == 0 && list->size() <= row.maxCount) return;
+    SaveList<int32_t> kept;
+    for (int32_t item : *list) {
+      if (!Within(item, row.items)) continue;
+      if (kept.size() == row.maxCount) ++past;
+      else kept.push_back(item);
+    }
+    list = std::move(kept);
+    Counted(row.name, outside, "numbers outside " + Span(row.items) + ", left out");
+    Counted(row.name, past, "numbers past the first " + std::to_string(row.maxCount) + ", left out");
+  }
+
+  template <class K>
+  void operator()(const SaveTable::Dictionary<K>& row) const {
+    auto& dict = d.*row.member;
+    if (!dict) return;
+    size_t badKeys = 0, badValues = 0, past = 0;
+    std::vector<std::pair<K, int32_t>> kept;
+    for (auto& [key, value] : *dict) {
+      if (!Within(KeyMeasure(key), row.keys)) {
+        ++badKeys;
+        continue;
+      }
+      if (!Within(value, row.values)) ++badValues;
+      if (kept.size() == row.maxCount) ++past;
+      else kept.emplace_back(key, std::clamp(value, row.values.lowest, row.values.highest));
+    }
+    if (badKeys + badValues + past == 0) return;
+    dict = SaveDictionary<K, int32_t>::FromParts(std::move(kept), dict->HashSize(), dict->Version());
+    const char* keys = std::is_same_v<K, std::string> ? "keys longer than " : "keys outside ";
+    const std::string keyBound =
+        std::is_same_v<K, std::string> ? std::to_string(row.keys.highest) + " bytes" : Span(row.keys);
+    Counted(row.name, badKeys, keys + keyBound + ", left out");
+    Counted(row.name, badValues, "values outside " + Span(row.values) + ", brought into it");
+    Counted(row.name, past, "entries past the first " + std::to_string(row.maxCount) + ", left out");
+  }
+
+ private:
+  PlayerData& d;
+
+  static void Counted(const char* name, size_t count, const std::string& what) {
+    if (count > 0) SaveRanges::Report(std::string(name) + " holds " + std::to_string(count) + " " + what);
+  }
+};
 
 }  // namespace
 
+void SaveRanges::Report(const std::string& change) { Debug::Log("Save value out of range: " + change); }
+
+int32_t SaveRanges::Clamp(const std::string& what, int32_t value, Range range) {
+  if (Within(value, range)) return value;
+  const int32_t clamped = std::clamp(value, range.lowest, range.highest);
+  Report(what + " " + std::to_string(value) + " -> " + std::to_string(clamped));
+  return clamped;
+}
+
 void SaveRanges::BringIntoRange(PlayerData& d) {
-  Clamp c;
-  c.AtLeast("world", d.world, 0);
-  c.AtLeast("rank", d.rank, 1);
-  c.AtLeast("rankProgress", d.rankProgress, 0);
-  c.AtLeast("money", d.money, 0);
-  c.AtLeast("masterMove", d.masterMove, 0);
-  c.AtLeast("lvl_PunchPower", d.lvl_PunchPower, 1);
-  c.AtLeast("lvl_PlayerSpeed", d.lvl_PlayerSpeed, 1);
-  c.AtLeast("lvl_IdleCornSpeed", d.lvl_IdleCornSpeed, 1);
-  c.AtLeast("lvl_IdleCornMax", d.lvl_IdleCornMax, 1);
-  c.AtLeast("lvl_workerSpeed", d.lvl_workerSpeed, 1);
-  c.AtLeast("lvl_workerMax", d.lvl_workerMax, 1);
-  c.AtLeast("lvl_workerPower", d.lvl_workerPower, 1);
-  c.AtLeast("lvl_workerHouseMax", d.lvl_workerHouseMax, 1);
-  c.AtLeast("lvl_magnet", d.lvl_magnet, 1);
-  if (d.buildings) c.Count("building prices below 0 -> 0", Prices(*d.buildings));
-  if (d.collectdCorns) {
-    c.Count("carried counts below 0 or of kinds below 0 -> 0", Counts(*d.collectdCorns));
-    const Excess sold = SellOverLimit(*d.collectdCorns, maxCarried);
-    if (sold.pieces > 0) {
-      d.money = static_cast<int32_t>(std::min<int64_t>(int64_t(d.money) + sold.money, INT32_MAX));
-      c.Note(std::to_string(sold.pieces) + " carried pieces over " + std::to_string(maxCarried) + " sold for " +
-             std::to_string(sold.money));
-    }
-  }
-  c.Report();
+  SellCarriedOverLimit(d, {0, SaveTable::maxNumber});
+  SaveTable::ForEachMember(Walk(d));
 }

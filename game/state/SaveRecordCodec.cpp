@@ -5,6 +5,7 @@
 
 #include "engine/nrbf/NrbfReader.h"
 #include "game/state/SaveRecordWriter.h"
+#include "game/state/SaveTable.h"
 
 using nrbf::BinaryType;
 using nrbf::Object;
@@ -13,6 +14,16 @@ using nrbf::TypeSpec;
 using nrbf::Value;
 
 namespace {
+
+// The type a record member has in a class record that carries no member types.
+TypeSpec RecordType(const SaveTable::Int&) { return TypeSpec::Primitive(PrimitiveType::int32); }
+TypeSpec RecordType(const SaveTable::Bool&) { return TypeSpec::Primitive(PrimitiveType::boolean); }
+TypeSpec RecordType(const SaveTable::Date&) { return TypeSpec::Primitive(PrimitiveType::dateTime); }
+TypeSpec RecordType(const SaveTable::List&) { return TypeSpec::Object(); }
+template <class K>
+TypeSpec RecordType(const SaveTable::Dictionary<K>&) {
+  return TypeSpec::Object();
+}
 
 // The same names without assembly parts, which is how the reader compares them.
 const std::string strippedList = "System.Collections.Generic.List`1[[System.Int32]]";
@@ -42,21 +53,8 @@ class Mapper {
     if (info->name != "PlayerData")
       return nrbf::ReadError{root->offset, "the root object is a " + info->name + ", not a PlayerData"};
     PlayerData d;
-    const bool ok = Int(*root, "world", d.world) && List(*root, "unlockWorld", d.unlockWorld) &&
-                    List(*root, "unlockMaster", d.unlockMaster) && Int(*root, "rank", d.rank) &&
-                    Int(*root, "rankProgress", d.rankProgress) && Int(*root, "money", d.money) &&
-                    Int(*root, "masterMove", d.masterMove) && Int(*root, "lvl_PunchPower", d.lvl_PunchPower) &&
-                    Int(*root, "lvl_PlayerSpeed", d.lvl_PlayerSpeed) &&
-                    Int(*root, "lvl_IdleCornSpeed", d.lvl_IdleCornSpeed) &&
-                    Int(*root, "lvl_IdleCornMax", d.lvl_IdleCornMax) &&
-                    Int(*root, "lvl_workerSpeed", d.lvl_workerSpeed) && Int(*root, "lvl_workerMax", d.lvl_workerMax) &&
-                    Int(*root, "lvl_workerPower", d.lvl_workerPower) &&
-                    Int(*root, "lvl_workerHouseMax", d.lvl_workerHouseMax) && Int(*root, "lvl_magnet", d.lvl_magnet) &&
-                    Bool(*root, "isWorkerUnlocked", d.isWorkerUnlocked) &&
-                    Bool(*root, "isIdleCornUnlocked", d.isIdleCornUnlocked) &&
-                    Dictionary(*root, "buildings", d.buildings) && Dictionary(*root, "collectdCorns", d.collectdCorns) &&
-                    Bool(*root, "vibration", d.vibration) && Bool(*root, "sfx", d.sfx) &&
-                    Bool(*root, "tutorial", d.tutorial) && Date(*root, "lastSaveDate", d.lastSaveDate);
+    bool ok = true;
+    SaveTable::ForEachMember([&](const auto& row) { ok = ok && Read(*root, row, d.*row.member); });
     if (!ok) return error;
     return d;
   }
@@ -69,6 +67,18 @@ class Mapper {
   bool Fail(const Object& where, const std::string& message) {
     error = {where.offset, message};
     return false;
+  }
+
+  // One member of the record, by its table row.
+  bool Read(const Object& root, const SaveTable::Int& row, int32_t& out) { return Int(root, row.name, out); }
+  bool Read(const Object& root, const SaveTable::Bool& row, bool& out) { return Bool(root, row.name, out); }
+  bool Read(const Object& root, const SaveTable::Date& row, nrbf::DateTime& out) { return Date(root, row.name, out); }
+  bool Read(const Object& root, const SaveTable::List& row, std::optional<SaveList<int32_t>>& out) {
+    return List(root, row.name, out);
+  }
+  template <class K>
+  bool Read(const Object& root, const SaveTable::Dictionary<K>& row, std::optional<SaveDictionary<K, int32_t>>& out) {
+    return Dictionary(root, row.name, out);
   }
 
   std::string ClassName(const Object& o) const {
@@ -289,14 +299,13 @@ bool SaveRecordCodec::MemberType(std::string_view className, std::string_view me
     return true;
   };
   if (name == "PlayerData") {
-    for (const char* boolean : {"isWorkerUnlocked", "isIdleCornUnlocked", "vibration", "sfx", "tutorial"})
-      if (member == boolean) return is(TypeSpec::Primitive(PrimitiveType::boolean));
-    if (member == "lastSaveDate") return is(TypeSpec::Primitive(PrimitiveType::dateTime));
-    for (const char* collection : {"unlockWorld", "unlockMaster", "buildings", "collectdCorns"})
-      if (member == collection) return is(TypeSpec::Object());
-    for (const char* known : PlayerData::memberNames)
-      if (member == known) return is(i32);
-    return false;
+    bool known = false;
+    SaveTable::ForEachMember([&](const auto& row) {
+      if (known || member != row.name) return;
+      known = true;
+      type = RecordType(row);
+    });
+    return known;
   }
   if (name == strippedList) {
     if (member == "_items") return is(TypeSpec::PrimitiveArray(PrimitiveType::int32));

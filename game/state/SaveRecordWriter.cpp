@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/state/SaveTable.h"
+
 using nrbf::PrimitiveType;
 using nrbf::TypeSpec;
 
@@ -10,21 +12,26 @@ namespace {
 template <class K>
 constexpr bool stringKeys = std::is_same_v<K, std::string>;
 
+// The member types the root's class record declares, by table row.
+TypeSpec MemberTypeOf(const SaveTable::Int&) { return TypeSpec::Primitive(PrimitiveType::int32); }
+TypeSpec MemberTypeOf(const SaveTable::Bool&) { return TypeSpec::Primitive(PrimitiveType::boolean); }
+TypeSpec MemberTypeOf(const SaveTable::Date&) { return TypeSpec::Primitive(PrimitiveType::dateTime); }
+TypeSpec MemberTypeOf(const SaveTable::List&) { return TypeSpec::SystemClass(SaveRecordCodec::Names().list); }
+TypeSpec MemberTypeOf(const SaveTable::Dictionary<std::string>&) {
+  return TypeSpec::SystemClass(SaveRecordCodec::Names().stringDictionary);
+}
+TypeSpec MemberTypeOf(const SaveTable::Dictionary<int32_t>&) {
+  return TypeSpec::SystemClass(SaveRecordCodec::Names().intDictionary);
+}
+
 }  // namespace
 
 nrbf::ClassShape SaveRecordWriter::RootShape() {
   nrbf::ClassShape shape{"PlayerData", 0, {}, {}};
-  for (const char* name : PlayerData::memberNames) shape.memberNames.emplace_back(name);
-  const TypeSpec i32 = TypeSpec::Primitive(PrimitiveType::int32);
-  const TypeSpec boolean = TypeSpec::Primitive(PrimitiveType::boolean);
-  const TypeSpec list = TypeSpec::SystemClass(SaveRecordCodec::Names().list);
-  shape.memberTypes = {i32, list, list};
-  shape.memberTypes.insert(shape.memberTypes.end(), 13, i32);
-  shape.memberTypes.insert(shape.memberTypes.end(), 2, boolean);
-  shape.memberTypes.push_back(TypeSpec::SystemClass(SaveRecordCodec::Names().stringDictionary));
-  shape.memberTypes.push_back(TypeSpec::SystemClass(SaveRecordCodec::Names().intDictionary));
-  shape.memberTypes.insert(shape.memberTypes.end(), 3, boolean);
-  shape.memberTypes.push_back(TypeSpec::Primitive(PrimitiveType::dateTime));
+  SaveTable::ForEachMember([&shape](const auto& row) {
+    shape.memberNames.emplace_back(row.name);
+    shape.memberTypes.push_back(MemberTypeOf(row));
+  });
   return shape;
 }
 
@@ -71,24 +78,14 @@ void SaveRecordWriter::Root(const PlayerData& d) {
   const int32_t library = ids.Shared(libraryKey, isNew);
   out.Library(library, SaveRecordCodec::libraryName);
   out.ClassHead(rootShape, root, library);
-  out.Int32(d.world);
-  ListMember(d.unlockWorld);
-  ListMember(d.unlockMaster);
-  for (int32_t x : {d.rank, d.rankProgress, d.money, d.masterMove, d.lvl_PunchPower, d.lvl_PlayerSpeed,
-                    d.lvl_IdleCornSpeed, d.lvl_IdleCornMax, d.lvl_workerSpeed, d.lvl_workerMax, d.lvl_workerPower,
-                    d.lvl_workerHouseMax, d.lvl_magnet})
-    out.Int32(x);
-  out.Boolean(d.isWorkerUnlocked);
-  out.Boolean(d.isIdleCornUnlocked);
-  DictionaryMember(d.buildings);
-  DictionaryMember(d.collectdCorns);
-  out.Boolean(d.vibration);
-  out.Boolean(d.sfx);
-  out.Boolean(d.tutorial);
-  out.DateTimeRaw(d.lastSaveDate.ToBinaryRaw());
+  SaveTable::ForEachMember([this, &d](const auto& row) { Member(d.*row.member); });
 }
 
-void SaveRecordWriter::ListMember(const std::optional<SaveList<int32_t>>& list) {
+void SaveRecordWriter::Member(int32_t value) { out.Int32(value); }
+void SaveRecordWriter::Member(bool value) { out.Boolean(value); }
+void SaveRecordWriter::Member(const nrbf::DateTime& value) { out.DateTimeRaw(value.ToBinaryRaw()); }
+
+void SaveRecordWriter::Member(const std::optional<SaveList<int32_t>>& list) {
   if (!list) return out.Null();
   const int32_t id = ids.Unique();
   out.Reference(id);
@@ -96,7 +93,7 @@ void SaveRecordWriter::ListMember(const std::optional<SaveList<int32_t>>& list) 
 }
 
 template <class K>
-void SaveRecordWriter::DictionaryMember(const std::optional<SaveDictionary<K, int32_t>>& dict) {
+void SaveRecordWriter::Member(const std::optional<SaveDictionary<K, int32_t>>& dict) {
   if (!dict) return out.Null();
   const int32_t id = ids.Unique();
   out.Reference(id);

@@ -18,7 +18,7 @@ class SaveRecordWriter {
 
   std::span<const uint8_t> Write(const PlayerData& data);  // valid until the next Write
 
-  // The record's class: its 24 members and their types, in record order (library index 0).
+  // The record's class: its 24 members and their types, from the save table (library index 0).
   static nrbf::ClassShape RootShape();
 
  private:
@@ -43,9 +43,13 @@ class SaveRecordWriter {
   std::vector<Pending> collections, contents;  // the second and third level of the walk
 
   void Root(const PlayerData& d);
-  void ListMember(const std::optional<SaveList<int32_t>>& list);
+  // One member's value: a primitive inline, a collection as a reference to what follows.
+  void Member(int32_t value);
+  void Member(bool value);
+  void Member(const nrbf::DateTime& value);
+  void Member(const std::optional<SaveList<int32_t>>& list);
   template <class K>
-  void DictionaryMember(const std::optional<SaveDictionary<K, int32_t>>& dict);
+  void Member(const std::optional<SaveDictionary<K, int32_t>>& dict);
   void List(const Pending& p);
   template <class K>
   void Dictionary(const Pending& p);

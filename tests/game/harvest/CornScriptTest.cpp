@@ -20,8 +20,10 @@ class PaidBuilding : public Component, public PayableBuilding {
   PEL_COMPONENT(PaidBuilding, Component)
   PEL_IMPLEMENTS(PayableBuilding)
   int remaining = 150;
+  int stored = -1;  // the price as last stored, before the opening looks at it
   int opened = 0;
   void SpendCoinToOpen(int _amount) override { remaining = std::max(0, remaining - _amount); }
+  void StorePrice() override { stored = remaining; }
   bool CanOpenNow(bool) override {
     if (remaining > 0) return false;
     ++opened;
@@ -165,6 +167,7 @@ TEST(CornScript, AWorkerCompletionPaysTheBuildingAndThePlotButGivesNoRank) {
   EXPECT_TRUE(plot->IsWaiting());
   EXPECT_FALSE(plot->currentCorn);
   EXPECT_EQ(building->remaining, 0);
+  EXPECT_EQ(building->stored, 0) << "the pay-down is stored like every payment";
   EXPECT_EQ(building->opened, 1);
   EXPECT_TRUE(world.player->corns.empty()) << "the plant leaves the player's reach too";
 }

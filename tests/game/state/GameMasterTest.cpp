@@ -328,6 +328,28 @@ TEST_F(GameMasterTest, SaveFailuresAreLoggedWhenTheyStartOnceAMinuteAndWhenTheyE
   EXPECT_NE(log.lines[2].find("works again after 21 failed saves"), std::string::npos) << log.lines[2];
 }
 
+// The reader refuses files past its bound, so the writer does too: a save that grew past it
+// (one content key long enough) leaves the last readable one in place, with one line.
+TEST_F(GameMasterTest, ARecordPastTheReadersBoundIsNotWritten) {
+  GameMaster* gm = Create();
+  GameMaster::money = 5;
+  gm->Save();
+  const auto good = Bytes(Primary());
+  GameMaster::buildings.Add(std::string(GameMaster::maxFileBytes, 'k'), 7);
+  GameMaster::money = 6;
+  LogCapture log;
+  gm->Save();
+  gm->Save();
+  EXPECT_EQ(log.Count("more than the 2097152 a save may hold"), 1);
+  EXPECT_EQ(log.Count("the previous save there is kept"), 1);
+  EXPECT_EQ(Bytes(Primary()), good);
+  EXPECT_EQ(Read(Previous()).money, 1) << "the first launch's save stays the previous one";
+  GameMaster::buildings.clear();
+  gm->Save();
+  EXPECT_EQ(Read(Primary()).money, 6);
+  EXPECT_EQ(Read(Previous()).money, 5);
+}
+
 TEST_F(GameMasterTest, AFailingFirstSaveDoesNotClaimAnEarlierFileIsKept) {
   auto memory = std::make_unique<MemoryStorage>();
   memory->failWrites = true;

@@ -1,6 +1,6 @@
 // A save whose values lie outside their ranges (edited by hand, or bytes changed inside a
 // value) in the save folder, and the game's own start-up: every value comes into range with
-// one log line, and nothing out of range reaches play.
+// a log line of its own, and nothing out of range reaches play.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,7 +24,7 @@ class HostileSave : public GameLaunch {
   }
 };
 
-TEST_F(HostileSave, ValuesOutOfRangeAreBroughtIntoRangeWithOneLogLine) {
+TEST_F(HostileSave, ValuesOutOfRangeAreBroughtIntoRangeWithOneLogLineEach) {
   PlayerData record;
   record.world = 99;
   record.rank = -5;
@@ -34,23 +34,44 @@ TEST_F(HostileSave, ValuesOutOfRangeAreBroughtIntoRangeWithOneLogLine) {
   record.lvl_PunchPower = -7;
   record.lvl_magnet = 0;
   record.lvl_workerHouseMax = INT32_MIN;
+  record.lvl_IdleCornSpeed = INT32_MAX;
+  record.lvl_IdleCornMax = 1 << 30;
   record.buildings->Add("Ground_0_-8", -50);
+  record.buildings->Add(std::string(300, 'k') + "_0_0", 5);
   record.collectdCorns->Add(-1, 5);
   record.collectdCorns->Add(0, -3);
   record.collectdCorns->Add(2, 4);
+  for (int32_t i = 0; i < 70; ++i) record.unlockMaster->push_back(i % 3);
   WriteSave(record);
   LogCapture log;
   Launch();
 
-  EXPECT_EQ(log.Count("Save values out of range, brought into range: rank -5 -> 1, rankProgress -3 -> 0, "
-                      "money -100 -> 0, masterMove -2 -> 0, lvl_PunchPower -7 -> 1, lvl_workerHouseMax -2147483648 -> 1, "
-                      "lvl_magnet 0 -> 1, 1 building prices below 0 -> 0, 2 carried counts below 0 or of kinds below 0 -> 0"),
-            1);
-  EXPECT_EQ(log.Count("Saved world 99 does not exist; world 0 instead"), 1);
+  const std::string lines[] = {
+      "world 99 -> 63",
+      "rank -5 -> 1",
+      "rankProgress -3 -> 0",
+      "money -100 -> 0",
+      "masterMove -2 -> 0",
+      "lvl_PunchPower -7 -> 1",
+      "lvl_IdleCornSpeed 2147483647 -> 2000",
+      "lvl_IdleCornMax 1073741824 -> 200",
+      "lvl_workerHouseMax -2147483648 -> 1",
+      "lvl_magnet 0 -> 1",
+      "unlockMaster holds 6 numbers past the first 64, left out",
+      "buildings holds 1 keys longer than 256 bytes, left out",
+      "buildings holds 1 values outside 0..2147483647, brought into it",
+      "collectdCorns holds 1 keys outside 0..63, left out",
+      "collectdCorns holds 1 values outside 0..3000, brought into it",
+  };
+  for (const std::string& line : lines) EXPECT_EQ(log.Count("Save value out of range: " + line), 1) << line;
+  EXPECT_EQ(log.Count("Save value out of range: "), static_cast<int>(std::size(lines)));
+  EXPECT_EQ(log.Count("Saved world 63 does not exist; world 0 instead"), 1);
   EXPECT_EQ(GameMaster::rank, 1);
   EXPECT_EQ(GameMaster::money, 0);
   EXPECT_EQ(GameMaster::lvl_magnet, 1);
+  EXPECT_EQ(GameMaster::lvl_IdleCornSpeed, SaveTable::maxLevel);
   EXPECT_EQ(GameMaster::buildings["Ground_0_-8"], 0);
+  EXPECT_EQ(GameMaster::unlockMaster.size(), SaveTable::maxNumbers);
   EXPECT_GT(UpgradeCatalogue::PanelPrice(UpgradeModel::magnet), 0) << "no free upgrade";
   EXPECT_FALSE(GameController::_instance->SpendCoin(-5)) << "a negative price adds no money";
   EXPECT_EQ(GameMaster::money, 0);
@@ -67,8 +88,8 @@ TEST(SaveRangesCarried, PiecesPastTheLimitAreSoldAtTheirWorth) {
   };
   const int32_t limit = SaveRanges::maxCarried;
   const Case cases[] = {
-      {{{0, limit - 10}, {2, 30}}, {{0, limit - 10}, {2, 10}}, 5, 5 + 20 * 6, "20 carried pieces over 100000 sold for 120"},
-      {{{1, INT32_MAX}, {0, 5}}, {{1, limit}, {0, 0}}, 7, INT32_MAX, "2147383652 carried pieces over 100000 sold for 8589534598"},
+      {{{0, limit - 10}, {2, 30}}, {{0, limit - 10}, {2, 10}}, 5, 5 + 20 * 6, "20 carried pieces over 3000 sold for 120"},
+      {{{1, INT32_MAX}, {0, 5}}, {{1, limit}, {0, 0}}, 7, INT32_MAX, "2147480652 carried pieces over 3000 sold for 8589922598"},
       {{{3, limit}}, {{3, limit}}, 9, 9, nullptr},
   };
   for (const Case& c : cases) {

@@ -6,11 +6,15 @@
 #include <string>
 
 #include "engine/physics/Collider.h"
+#include "engine/platform/FileStore.h"
 #include "game/buildings/BuyableObject.h"
 #include "game/buildings/Trigger_Open.h"
 #include "game/buildings/Trigger_Open_Corn.h"
 #include "game/harvest/CartScript.h"
 #include "game/harvest/Collectibles.h"
+#include "game/harvest/CornHolderScript.h"
+#include "game/harvest/CornScript.h"
+#include "game/state/SaveRecordCodec.h"
 #include "game/ui/MasterLine.h"
 #include "game/ui/MasterPanel.h"
 #include "tests/support/GameLaunch.h"
@@ -121,15 +125,49 @@ TEST_F(KilledMidPlay, ACartLoadOnItsWayIsSoldOnTheNextStart) {
   ASSERT_TRUE(cart->readyToGo);
   ASSERT_FALSE(cart->backToHouse) << "still on the way out";
   ASSERT_EQ(GameMaster::money, 0);
+  const std::string key = cart->LoadKey();
+  const auto file = SaveRecordCodec::Decode(FileStore::ReadAll((dir / "Pelmora.dat").string(), 1 << 20).value());
+  ASSERT_TRUE(file);
+  int32_t stored = 0;
+  EXPECT_TRUE(file->buildings->TryGetValue(key, stored)) << "the file keeps the load among the buildings";
+  EXPECT_EQ(stored, 6 * 4);
   Kill();
 
   Launch();
   EXPECT_EQ(GameMaster::money, 6 * 4);
   EXPECT_EQ(Carried(), 0);
-  EXPECT_FALSE(GameMaster::buildings.contains(Find<CartScript>()->LoadKey()));
+  EXPECT_FALSE(GameMaster::cartLoads.contains(key));
+  EXPECT_FALSE(GameMaster::buildings.contains(key));
   Kill();
   Launch();
   EXPECT_EQ(GameMaster::money, 6 * 4) << "sold once";
+}
+
+// A plant linked to a building pays it down by 100 when it completes; the next save keeps
+// that, as it keeps a payment at the building's spot.
+TEST_F(KilledMidPlay, APlantsPayDownOfItsBuildingSurvivesARestart) {
+  Launch();
+  CornScript* plant = nullptr;
+  for (auto* plot : engine->SceneRoot().GetComponentsInChildren<CornHolderScript>())
+    if (plot->building && plot->currentCorn && plot->node->IsActiveInHierarchy()) plant = plot->currentCorn.Get();
+  ASSERT_NE(plant, nullptr) << "a standing plant linked to a building";
+  auto* building = dynamic_cast<BuyableObject*>(plant->building.Get());
+  ASSERT_NE(building, nullptr);
+  const std::string key = building->buildingName;
+  const int before = building->coinToOpen;
+  ASSERT_GT(before, 200);
+  plant->GetHit(100000, true);  // every seed at once
+  ASSERT_TRUE(plant->complete);
+  ASSERT_EQ(building->coinToOpen, before - 100);
+  Frames(200);  // past the 3 s autosave
+  Kill();
+
+  Launch();
+  EXPECT_EQ(GameMaster::buildings[key], before - 100);
+  for (auto* found : engine->SceneRoot().GetComponentsInChildren<BuyableObject>())
+    if (found->buildingName == key) {
+      EXPECT_EQ(found->coinToOpen, before - 100);
+    }
 }
 
 }  // namespace

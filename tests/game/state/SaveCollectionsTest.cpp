@@ -100,4 +100,16 @@ TEST(SaveDictionary, FromPartsRebuildsAsDotNetDoes) {
   EXPECT_FALSE((SaveDictionary<int32_t, int32_t>::FromParts({}, -3, 0)));
 }
 
+// A file may hold any version; the next change wraps it as .NET's unchecked counter does.
+TEST(SaveCollections, AVersionAtInt32MaxWrapsOnTheNextChange) {
+  auto list = SaveList<int32_t>::FromParts({1, 2, 0, 0}, 2, INT32_MAX);
+  ASSERT_TRUE(list);
+  list->push_back(3);
+  EXPECT_EQ(list->Version(), INT32_MIN);
+  auto dict = SaveDictionary<int32_t, int32_t>::FromParts({{1, 2}}, 3, INT32_MAX);
+  ASSERT_TRUE(dict);
+  (*dict)[1] += 1;
+  EXPECT_EQ(dict->Version(), INT32_MIN);
+}
+
 }  // namespace
