@@ -89,7 +89,8 @@ QuestGuide::Goal QuestGuide::FromRule(const std::string& rule) const {
   return {};
 }
 
-// The arrow the tutorial shows; while it sends the player to harvest, the first corn arrow.
+// The arrow the tutorial shows; while it sends the player to harvest, the middle corn arrow
+// (the row's first one stands at its edge, and would count as off screen beside the rest).
 QuestGuide::Goal QuestGuide::TutorialGoal() const {
   const TutorialScript& t = *tutorial;
   if (t.sellArrow && t.sellArrow->IsActiveInHierarchy()) return {t.sellArrow.Get(), sellPicture};
@@ -97,7 +98,7 @@ QuestGuide::Goal QuestGuide::TutorialGoal() const {
   if (t.buyArrow && t.buyArrow->IsActiveInHierarchy()) return {t.buyArrow.Get(), moneyPicture, ObjectAbove(t.upgradeHouseOn)};
   Node* corn = t.cornArrows.Get();
   if (!corn || !corn->IsActiveInHierarchy()) return {};
-  return {corn->ChildCount() > 0 ? corn->GetChild(0) : corn, harvestPicture};
+  return {corn->ChildCount() > 0 ? corn->GetChild(corn->ChildCount() / 2) : corn, harvestPicture};
 }
 
 QuestGuide::Goal QuestGuide::FullProducer() const {

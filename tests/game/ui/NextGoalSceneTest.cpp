@@ -41,11 +41,11 @@ class NextGoalScene : public GameSceneFixture {
   }
   Node* Target() const { return guide->pointer->target.Get(); }
   const QuestBadge& Badge() const { return *guide->badge; }
-  // The one arrow the tutorial shows now; for the corn arrows, the first of them.
+  // The one arrow the tutorial shows now; for the row of corn arrows, its middle one.
   Node* TutorialArrow() const {
     for (const Ref<Node>& arrow : {tutorial->sellArrow, tutorial->landArrow, tutorial->buyArrow})
       if (arrow->IsActiveInHierarchy()) return arrow.Get();
-    return tutorial->cornArrows->IsActiveInHierarchy() ? tutorial->cornArrows->GetChild(0) : nullptr;
+    return tutorial->cornArrows->IsActiveInHierarchy() ? tutorial->cornArrows->GetChild(tutorial->cornArrows->ChildCount() / 2) : nullptr;
   }
   int PinsShown() const {
     int shown = 0;
