@@ -124,6 +124,7 @@ void AIBuilding::Unload() {
   carried.pop_back();
   corn->SetParent(node, true);
   corn->SetActive(false);
+  StoredCorn::SellOldestPast(seeds, storeLimit);
 }
 
 // Small amounts all at once; otherwise one more per step for every second of the visit.
@@ -147,4 +148,5 @@ void AIBuilding::Reflect(FieldVisitor& v) {
   v.Field("backToBase", backToBase);
   v.Field("infoTxt", infoTxt);
   v.Field("multiTimer", multiTimer);
+  v.Field("storeLimit", storeLimit);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/harvest/StoredCorn.h"
 
 class AIMovement;
 class Collectibles;
@@ -25,6 +26,7 @@ class AIBuilding : public Component {
   bool backToBase = false;                   // set and cleared together with `full`
   Ref<WorldText> infoTxt;                    // stored/capacity
   float multiTimer = 0.0f;                   // seconds the player has stood here this visit
+  int storeLimit = StoredCorn::defaultLimit;  // stored pieces past it are sold, oldest first
 
   int GetMaxCount() const;  // maxCount plus 20 per house capacity level
   void SetText();

@@ -60,8 +60,9 @@ void IdleCornStorage::Produce() {
   piece->SetParent(holder ? holder.Get() : node, false);
   piece->SetLocalPosition(storedPlace);
   corns.push_back(piece);
-  count = static_cast<int>(corns.size());
   piece->SetActive(false);
+  StoredCorn::SellOldestPast(corns, storeLimit);
+  count = static_cast<int>(corns.size());
   ShowCount();
 }
 
@@ -110,4 +111,5 @@ void IdleCornStorage::Reflect(FieldVisitor& v) {
   v.Field("cornNumber", cornNumber);
   v.Field("infoTxt", infoTxt);
   v.Field("multiTimer", multiTimer);
+  v.Field("storeLimit", storeLimit);
 }

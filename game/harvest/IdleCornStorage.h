@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/harvest/StoredCorn.h"
 
 class Collectibles;
 class WorldText;
@@ -23,6 +24,7 @@ class IdleCornStorage : public Component {
   int cornNumber = 0;            // the corn kind made
   Ref<WorldText> infoTxt;        // "stored/capacity"
   float multiTimer = 0.0f;       // seconds since anything last entered the volume
+  int storeLimit = StoredCorn::defaultLimit;  // pieces kept past it are sold, oldest first
 
   int GetMaxCount() const;      // maxCount + 20 per capacity level
   float GetSpeedTimer() const;  // seconds per piece; 0.01 when the level takes it to 0 or below

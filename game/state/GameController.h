@@ -31,6 +31,7 @@ class GameController : public Component {
   void OnDestroy() override;
 
   void AddMoney(int _count, bool _save);
+  void RefreshMoneyText(bool punch);  // the HUD's balance; `punch` wobbles it
   bool SpendCoin(int _count);  // false, and nothing changes, when the money is short
   void AddRankProgress(int _count);
   void SetRank();
@@ -50,7 +51,6 @@ class GameController : public Component {
 
  private:
   float saveTimer = 0.0f;  // seconds of frame time since the last autosave
-  void RefreshMoneyText(bool punch);
   void DevelopmentShortcuts();
   void KeepAWorldThatExists();
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/WorldText.h"
 #include "game/buildings/AIBuilding.h"
 #include "game/buildings/AIMovement.h"
+#include "game/harvest/Collectibles.h"
 #include "game/harvest/CornHolderScript.h"
 #include "game/harvest/CornScript.h"
 #include "engine/physics/BoxCollider.h"
@@ -77,6 +78,20 @@ TEST(AIBuilding, StoresOneCornPerStepUpToItsCapacity) {
   EXPECT_EQ(world.house->seeds.size(), 40u);
   EXPECT_EQ(world.worker->cornTransforms.size(), 5u);
   EXPECT_EQ(world.house->infoTxt->text, "40/40");
+}
+
+TEST(AIBuilding, PastItsStoreLimitTheOldestStoredCornIsSoldAtItsWorth) {
+  WorkerWorld world(glm::vec3(0.0f), 200);
+  world.house->storeLimit = 10;
+  GameMaster::money = 0;
+  world.LoadWorker(4, 0);
+  world.LoadWorker(11, 3);  // unloaded top first: the kind-3 pieces are stored first
+  world.Steps(20);
+  ASSERT_EQ(world.house->seeds.size(), 10u);
+  EXPECT_EQ(GameMaster::money, 5 * 8) << "five of the oldest, kind 3, each worth 8";
+  int stored = 0;
+  for (const auto& child : world.house->node->Children()) stored += child->GetComponent<Collectibles>() != nullptr;
+  EXPECT_EQ(stored, 10);
 }
 
 TEST(AIBuilding, AnEmptiedWorkerIsIdleAgainAndGetsTheNextPlant) {

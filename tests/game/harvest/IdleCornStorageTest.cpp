@@ -129,6 +129,18 @@ TEST_F(IdleStorage, StopsAtCapacityWithTheTimerStandingAndResumesFromZeroWhenCor
   EXPECT_EQ(storage->count, 20);
 }
 
+// A storage nobody visits while its capacity grows with every level: the scene stays bounded.
+TEST_F(IdleStorage, PastItsStoreLimitTheOldestPiecesAreSoldAtTheirWorth) {
+  storage->storeLimit = 5;  // capacity 120 at level 1
+  GameMaster::money = 0;
+  world.Run(3.0f, 0.25f);  // 12 pieces made, each worth 6
+  ASSERT_EQ(storage->count, 5);
+  EXPECT_EQ(storage->corns.size(), 5u);
+  EXPECT_EQ(GameMaster::money, 7 * 6);
+  EXPECT_EQ(storage->infoTxt->text, "5/120");
+  EXPECT_EQ(storage->holder->ChildCount(), 5) << "the sold pieces are gone from the scene";
+}
+
 TEST_F(IdleStorage, AnEmptyStorageGivesNothingAndLeavesTheLabel) {
   EXPECT_EQ(storage->GetCorn(), nullptr);
   storage->infoTxt->text = "before";

@@ -1,0 +1,21 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+class Node;
+
+// Corn a building keeps for the player (a worker house's yard, an idle storage's holder) is
+// a scene object per piece, and its capacity grows with every upgrade level: a building the
+// player never visits would gather thousands. Past a building's `storeLimit` the oldest
+// pieces go, sold at their worth as the carried stack's limit sells (the money is added
+// quietly: there is no sale to watch).
+namespace StoredCorn {
+
+inline constexpr int defaultLimit = 500;
+
+// Sells and removes the oldest entries of `stored` (oldest first) until at most `limit` are
+// left; entries already gone are dropped. Returns the money added.
+int SellOldestPast(std::vector<Ref<Node>>& stored, int limit);
+
+}  // namespace StoredCorn
