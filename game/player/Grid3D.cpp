@@ -60,11 +60,15 @@ void Grid3D::HideItems(const std::vector<Ref<Node>>& source, int from, int to, b
 void Grid3D::SetPosition() {
   const std::vector<Ref<Node>>* source = PlayerStack();
   if (!source || source->empty()) return;
+  // The stack changes only at its top (and when it is emptied), so the same count with the
+  // same bottom and top is the same stack; a stack refilled to the count last seen is not.
   const int count = static_cast<int>(source->size());
-  const bool rebuilt = count != lastCount;
+  const bool rebuilt = count != lastCount || source->front() != lastBottom || source->back() != lastTop;
   if (rebuilt) {
     Rebuild(*source);
     lastCount = count;
+    lastBottom = source->front();
+    lastTop = source->back();
   }
   LayOut(_live, 0, count, rebuilt);
 }

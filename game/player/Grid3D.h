@@ -54,6 +54,7 @@ class Grid3D : public Component {
   static uint64_t PoseSum(const std::vector<Ref<Node>>& items, size_t from);
 
   int lastCount = 0;
+  Ref<Node> lastBottom, lastTop;  // the stack's ends at the last rebuild
   bool resting = false;       // the last pass moved nothing
   uint64_t restingPoses = 0;  // PoseSum() after that pass
   float restingShare = -1.0f;  // and its glide share

@@ -143,25 +143,28 @@ TEST(Grid3D, AnItemTouchedWhileTheStackRestsGoesBackToItsSlot) {
   EXPECT_TRUE(item.IsActive());
 }
 
-TEST(Grid3D, AStackRefilledToTheSameCountIsNotRebuilt) {
-  HarvestWorld world;
-  auto& stack = world.player->cornTransforms;
-  for (int i = 0; i < 3; ++i) world.player->CollectCorn(world.MakePickup(0), false);
-  Time::deltaTime = 1.0f;
-  world.grid->SetPosition();
-  std::vector<Ref<Node>> old = stack;
-  stack.clear();
-  for (auto& item : old) Destroy(item.Get());
-  world.engine.FlushDestroys();
-  for (int i = 0; i < 3; ++i) {
-    world.player->CollectCorn(world.MakePickup(0), false);
-    stack.back()->SetLocalPosition(glm::vec3(9.0f));
+// The count alone does not say the stack is the same: emptied and refilled to the count the
+// grid last saw, or its top sold and another piece picked up, the new pieces are laid out.
+TEST(Grid3D, AStackWhosePiecesChangedAtTheSameCountIsLaidOut) {
+  for (const int kept : {0, 2}) {
+    HarvestWorld world;
+    auto& stack = world.player->cornTransforms;
+    for (int i = 0; i < 3; ++i) world.player->CollectCorn(world.MakePickup(0), false);
+    Time::deltaTime = 1.0f;
+    world.grid->SetPosition();
+    while (static_cast<int>(stack.size()) > kept) {
+      Destroy(stack.back().Get());
+      stack.pop_back();
+    }
+    world.engine.FlushDestroys();
+    while (stack.size() < 3) {
+      world.player->CollectCorn(world.MakePickup(0), false);
+      stack.back()->SetLocalPosition(glm::vec3(9.0f));
+    }
+    world.grid->SetPosition();
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(stack[static_cast<size_t>(i)]->LocalPosition(), world.grid->SlotPosition(i, 3)) << kept << " kept, item " << i;
   }
-  world.grid->SetPosition();
-  for (const auto& item : stack) EXPECT_EQ(item->LocalPosition(), glm::vec3(9.0f)) << "not laid out until the count changes";
-  world.player->CollectCorn(world.MakePickup(0), false);
-  world.grid->SetPosition();
-  EXPECT_EQ(stack[0]->LocalPosition(), world.grid->SlotPosition(0, 4));
 }
 
 TEST(Grid3DList, LaysOutForItsFirstFiveSecondsThenStops) {
