@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <fmt/format.h>
 
+#include "engine/input/Keys.h"
 #include "engine/scenefile/JsonValues.h"
 
 using nlohmann::json;
@@ -55,6 +56,12 @@ std::optional<std::string> ReadFrame(const json& object, ScriptState& state, int
 std::optional<std::string> ReadKey(const json& object, InputEvent& event) {
   const json& key = object["key"];
   if (!key.is_string() || key.get<std::string>().empty()) return std::string("\"key\" must be a key name");
+  const std::string& name = key.get_ref<const std::string&>();
+  if (!Keys::IsKeyName(name)) {
+    constexpr size_t shown = 24;  // a name can be megabytes long
+    return "unknown key \"" + name.substr(0, shown) + (name.size() > shown ? "...\"" : "\"") +
+           " (letters, digits, F1 to F12, Escape, Space, Enter, Tab, Backspace, Left, Right, Up, Down)";
+  }
   if (object.contains("x") || object.contains("y")) return std::string("\"x\" and \"y\" belong to pointer events");
   event.kind = InputEvent::Kind::key;
   event.key = key.get<std::string>();

@@ -1,5 +1,7 @@
 #include "engine/input/Keys.h"
 
+#include <cctype>
+
 #include <fmt/format.h>
 
 namespace Keys {
@@ -22,6 +24,21 @@ std::string FromDomCode(std::string_view code) {
   for (std::string_view named : {escape, space, enter, tab, backspace})
     if (code == named) return std::string(named);
   return {};
+}
+
+bool IsKeyName(std::string_view name) {
+  if (name.size() == 1) return !Letter(name[0]).empty();
+  const auto same = [&](std::string_view known) {
+    if (known.size() != name.size()) return false;
+    for (size_t i = 0; i < known.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(known[i])) != std::tolower(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+  };
+  for (std::string_view named : {escape, space, enter, tab, backspace, left, right, up, down})
+    if (same(named)) return true;
+  for (int number = 1; number <= 12; ++number)
+    if (same(Function(number))) return true;
+  return false;
 }
 
 }  // namespace Keys

@@ -23,5 +23,7 @@ std::string Function(int number);  // "F1" to "F12"; empty outside that range
 // A browser's KeyboardEvent.code ("KeyM", "Digit1", "ArrowLeft", "F1"): the key's place on
 // the keyboard, whatever the layout prints on it. Empty for keys without a name here.
 std::string FromDomCode(std::string_view code);
+// The name of a key above, in any case: what an input script may press.
+bool IsKeyName(std::string_view name);
 
 }  // namespace Keys

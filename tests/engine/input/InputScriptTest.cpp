@@ -60,8 +60,8 @@ TEST(InputScriptPlayback, EventsApplyAtTheStartOfTheirFrames) {
 }
 
 struct BadScript {
-  const char* text;
-  const char* error;
+  std::string text;
+  std::string error;
 };
 
 TEST(InputScriptErrors, MalformedLinesAreReportedWithTheirLineNumber) {
@@ -82,6 +82,10 @@ TEST(InputScriptErrors, MalformedLinesAreReportedWithTheirLineNumber) {
       {"{\"frame\": 1, \"key\": \"M\", \"pointer\": \"up\"}", "s.jsonl:1: a line holds either \"key\" or \"pointer\", not both"},
       {"{\"frame\": 1, \"key\": \"\"}", "s.jsonl:1: \"key\" must be a key name"},
       {"{\"frame\": 1, \"key\": 7}", "s.jsonl:1: \"key\" must be a key name"},
+      {"{\"frame\": 1, \"key\": \"Mm\"}", "s.jsonl:1: unknown key \"Mm\" (letters, digits, F1 to F12, Escape, Space, Enter, Tab, Backspace, Left, Right, Up, Down)"},
+      {"{\"frame\": 1, \"key\": \"F13\"}", "s.jsonl:1: unknown key \"F13\" (letters, digits, F1 to F12, Escape, Space, Enter, Tab, Backspace, Left, Right, Up, Down)"},
+      {"{\"frame\": 1, \"key\": \"" + std::string(1 << 20, 'Q') + "\"}",
+       "s.jsonl:1: unknown key \"QQQQQQQQQQQQQQQQQQQQQQQQ...\" (letters, digits, F1 to F12, Escape, Space, Enter, Tab, Backspace, Left, Right, Up, Down)"},
       {"{\"frame\": 1, \"key\": \"M\", \"x\": 1, \"y\": 1}", "s.jsonl:1: \"x\" and \"y\" belong to pointer events"},
       {"{\"frame\": 1, \"pointer\": \"drag\", \"x\": 1, \"y\": 1}",
        "s.jsonl:1: unknown pointer action \"drag\" (expected \"down\", \"move\" or \"up\")"},
