@@ -204,13 +204,14 @@ BalanceSummary Summarize(const std::vector<SeedReport>& reports, double seconds,
     std::copy_if(r.purchases.begin(), r.purchases.end(), std::back_inserter(places), IsPlace);
     gaps.push_back(LongestGap(r.purchases, 0.0, seconds));
     early.push_back(LongestGap(r.purchases, from, std::min(gapTo, seconds)));
-    placeGaps.push_back(LongestGap(places, from, seconds));
+    placeGaps.push_back(LongestGap(places, from, std::min(gapTo, seconds)));
     if (!r.purchases.empty()) last.push_back(r.purchases.back().time);
     if (!places.empty()) lastPlace.push_back(places.back().time);
   }
   s.longestGap = RowOf("longest stretch, no purchase", "", gaps);
   s.longestGapEarly = RowOf(fmt::format("  same, {} to {}", FormatTime(from), FormatTime(std::min(gapTo, seconds))), "", early);
-  s.longestPlaceGap = RowOf(fmt::format("  no land/building/bridge, {} on", FormatTime(from)), "", placeGaps);
+  s.longestPlaceGap = RowOf(
+      fmt::format("  no land/building/bridge, {} to {}", FormatTime(from), FormatTime(std::min(gapTo, seconds))), "", placeGaps);
   s.lastPurchase = RowOf("last purchase", "", last);
   s.lastPlace = RowOf("last land/building/bridge", "", lastPlace);
   s.stalls = StallRows(reports);

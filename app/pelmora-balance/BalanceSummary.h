@@ -43,7 +43,7 @@ struct BalanceSummary {
   std::vector<SummaryRow> purchases;  // each purchase, repeated ones numbered, by median time
   SummaryRow longestGap;              // the longest stretch without a purchase, whole run
   SummaryRow longestGapEarly;         // the same between `gapFrom` and `gapTo`
-  SummaryRow longestPlaceGap;         // without land, a building or a bridge, from `gapFrom` to the end
+  SummaryRow longestPlaceGap;         // without land, a building or a bridge, from `gapFrom` to `gapTo`
   SummaryRow lastPurchase;
   SummaryRow lastPlace;               // the last land, building or bridge
   std::vector<SummaryRow> stalls;     // per kind of producer, the longest span full (0 for none)
@@ -68,6 +68,6 @@ double LongestGap(const std::vector<BalancePurchase>& purchases, double from, do
 double Median(std::vector<double> values);
 
 BalanceSummary Summarize(const std::vector<SeedReport>& reports, double seconds, double gapFrom = 60.0,
-                         double gapTo = 7200.0, double forSaleAt = 9000.0);
+                         double gapTo = 10800.0, double forSaleAt = 9000.0);
 std::string FormatSummary(const BalanceSummary& summary);
 std::string FormatTime(double seconds);  // "1:05:09" or "5:09"

@@ -19,6 +19,7 @@
 #include "game/buildings/Buyable_Building.h"
 #include "game/buildings/BuyableObject.h"
 #include "game/buildings/LevelController.h"
+#include "game/buildings/MasterHouse.h"
 #include "game/buildings/Trigger_Open.h"
 #include "game/buildings/Trigger_Open_Corn.h"
 #include "game/harvest/CartScript.h"
@@ -27,6 +28,7 @@
 #include "game/harvest/IdleCornStorage.h"
 #include "game/harvest/StorageScript.h"
 #include "game/state/FarmIndex.h"
+#include "game/player/AutopilotOwed.h"
 #include "game/player/PlayerMovement.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
@@ -45,14 +47,6 @@ constexpr int loadLimit = 4;              // carry goals it carries at most befo
 constexpr float idleShopSeconds = 3.0f;   // standing in a shop without a tap for this long...
 constexpr float shopRestSeconds = 20.0f;  // ...it leaves shopping alone for this long
 
-// What a spot still asks for, or 0 when it is finished, cannot take payment or waits for a rank.
-template <class Spot>
-int Owed(const Spot& spot) {
-  if (spot.IsDone() || !spot.mainBuilding) return 0;
-  if (auto* building = dynamic_cast<Buyable_Building*>(spot.mainBuilding.Get()))
-    if (building->rankObj && building->rankToOpen > GameMaster::rank) return 0;
-  return std::max(spot.mainBuilding->coinToOpen, 0);
-}
 
 PlayerMovement* MainPlayer() {
   GameController* controller = GameController::_instance;
@@ -171,8 +165,8 @@ void Autopilot::Think(PlayerMovement& player) {
   const glm::vec3 from = player.node->Position();
   if (ChooseSpot(from, carried)) return;
   if (KeepCollecting() || KeepSelling(player, carried)) return;
-  // Back in a world it had left, what its producers hold is what it came for.
-  if (GameMaster::world < NewestWorld() && ChooseProducer(from, collectShare)) return;
+  // Back in a world it had left, what its producers hold and its styles are what it came for.
+  if (GameMaster::world < NewestWorld() && (ChooseProducer(from, collectShare) || ChooseMaster(from))) return;
   if (ChooseWorld(from)) return;
   if (shopRest <= 0.0f && ChooseShopping(from)) return;
   // A full producer it fetches at once, however far (a worker house across a bridge too).
@@ -311,8 +305,13 @@ bool Autopilot::ChooseEarlierWorld(const glm::vec3&) {
   if (revisiting == GameMaster::world) revisiting = -1;
   if (revisiting < 0 && revisitTimer <= 0.0f) {
     revisitTimer = revisitSeconds;
-    for (LevelController* world : sight->All<LevelController>())
+    houses.clear();
+    for (LevelController* world : sight->All<LevelController>()) {
+      if (world->worldNumber > NewestWorld()) continue;
+      for (Node* root : ContentOf(*world))
+        for (MasterHouse* house : root->GetComponentsInChildren<MasterHouse>(true)) houses.emplace_back(house);
       if (world->worldNumber < GameMaster::world && WorthVisiting(*world)) revisiting = world->worldNumber;
+    }
   }
   if (revisiting < 0) return false;
   for (LevelController* world : sight->All<LevelController>())
@@ -324,13 +323,19 @@ bool Autopilot::ChooseEarlierWorld(const glm::vec3&) {
   return false;
 }
 
-// The content of a world it is not in lies inactive, so it is looked for in the scene.
-bool Autopilot::WorthVisiting(const LevelController& world) const {
+std::vector<Node*> Autopilot::ContentOf(const LevelController& world) {
   std::vector<Node*> roots;
   if (world.dynamic) roots.push_back(world.dynamic.Get());
   for (const Ref<Node>& node : world.content)
     if (node) roots.push_back(node.Get());
-  for (Node* root : roots) {
+  return roots;
+}
+
+// The content of a world it is not in lies inactive, so it is looked for in the scene.
+bool Autopilot::WorthVisiting(const LevelController& world) const {
+  for (Node* root : ContentOf(world)) {
+    for (MasterHouse* house : root->GetComponentsInChildren<MasterHouse>(true))
+      if (StyleToLearn(house) >= 0) return true;
     for (Trigger_Open* spot : root->GetComponentsInChildren<Trigger_Open>(true)) {
       const int owed = Owed(*spot);
       if (owed > 0 && owed <= GameMaster::money && Buys(spot->node)) return true;

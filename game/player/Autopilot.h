@@ -99,6 +99,7 @@ class Autopilot : public Component {
   bool ChooseWorld(const glm::vec3& from);
   bool ChooseEarlierWorld(const glm::vec3& from);
   bool WorthVisiting(const LevelController& world) const;
+  static std::vector<Node*> ContentOf(const LevelController& world);
   int NewestWorld() const;
   bool Away();
   bool Buys(const Node* spot) const;
@@ -114,8 +115,9 @@ class Autopilot : public Component {
   void Release();
   // Buying and the panels: AutopilotShopping.cpp
   bool ChooseShopping(const glm::vec3& from, bool anyWalk = false);
+  bool ChooseMaster(const glm::vec3& from);
   int StyleToLearn(const MasterHouse* house) const;
-  static int SavingFor(const FarmIndex& sight);  // the cheapest spot or style it cannot pay yet, 0 when none
+  int SavingFor(const FarmIndex& sight) const;  // the cheapest spot or style it cannot pay yet, 0 when none
   bool CanSpend(const FarmIndex& sight, int price) const;
   bool UseOpenPanel();
   bool UseRankUpPanel();
@@ -149,5 +151,6 @@ class Autopilot : public Component {
   bool tappedNow = false;   // the last Tap pressed its button (not only lifted a finger or waited)
   float revisitTimer = 0.0f;
   int revisiting = -1;      // the earlier world it walks back to, -1 for none
+  std::vector<Ref<MasterHouse>> houses;  // of the worlds it can walk to, in sight or not
   float profileClock = 0.0f;  // idle profile: seconds into the current visit and stretch away
 };

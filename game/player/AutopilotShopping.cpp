@@ -13,6 +13,7 @@
 #include "game/buildings/Trigger_Open.h"
 #include "game/harvest/PowerUpManager.h"
 #include "game/player/Autopilot.h"
+#include "game/player/AutopilotOwed.h"
 #include "game/state/FarmIndex.h"
 #include "game/services/RVButton.h"
 #include "game/state/GameMaster.h"
@@ -75,9 +76,11 @@ bool Teaches(const MasterHouse& house, int style) {
   return house.styles.empty() || std::find(house.styles.begin(), house.styles.end(), style) != house.styles.end();
 }
 
-bool Taught(const FarmIndex& seen, int style) {
+// By a house in sight, or in a world it can walk back to.
+bool Taught(const FarmIndex& seen, const std::vector<Ref<MasterHouse>>& known, int style) {
   const auto& houses = seen.All<MasterHouse>();
-  return std::any_of(houses.begin(), houses.end(), [style](const MasterHouse* h) { return Teaches(*h, style); });
+  return std::any_of(houses.begin(), houses.end(), [style](const MasterHouse* h) { return Teaches(*h, style); }) ||
+         std::any_of(known.begin(), known.end(), [style](const Ref<MasterHouse>& h) { return h && Teaches(*h, style); });
 }
 
 MasterLine* LineOf(int style) {
@@ -117,17 +120,20 @@ std::optional<Autopilot::UpgradeChoice> Autopilot::BestUpgrade(const FarmIndex& 
   return best;
 }
 
-bool Autopilot::ChooseShopping(const glm::vec3& from, bool anyWalk) {
-  if (profile == Profile::frugal) return false;
+bool Autopilot::ChooseMaster(const glm::vec3& from) {
   MasterHouse* master = nullptr;
   for (MasterHouse* house : sight->All<MasterHouse>())
     if (StyleToLearn(house) >= 0 &&
         (!master || glm::distance(from, house->node->Position()) < glm::distance(from, master->node->Position())))
       master = house;
-  if (master) {
-    Go(Goal::master, master->node);
-    return true;
-  }
+  if (!master) return false;
+  Go(Goal::master, master->node);
+  return true;
+}
+
+bool Autopilot::ChooseShopping(const glm::vec3& from, bool anyWalk) {
+  if (profile == Profile::frugal) return false;
+  if (ChooseMaster(from)) return true;
   // One purchase is rarely worth a long walk: far away, it waits until it can buy two, or
   // until there is nothing else to do.
   const auto choice = BestUpgrade(*sight);
@@ -174,20 +180,20 @@ int Autopilot::StyleToLearn(const MasterHouse* house) const {
   return best;
 }
 
-// Spots and the styles a house teaches at this rank are what it saves for; upgrades are
-// bought on the way.
-int Autopilot::SavingFor(const FarmIndex& seen) {
+// Spots and the styles a house it can reach teaches at this rank are what it saves for;
+// upgrades are bought on the way.
+int Autopilot::SavingFor(const FarmIndex& seen) const {
   int cheapest = 0;
   auto consider = [&](int price) {
     if (price > GameMaster::money && (cheapest == 0 || price < cheapest)) cheapest = price;
   };
   for (Trigger_Open* spot : seen.All<Trigger_Open>())
-    if (!spot->IsDone() && spot->mainBuilding) consider(spot->mainBuilding->coinToOpen);
+    consider(Owed(*spot));  // a spot that waits for a rank is not saved for yet
   WindowManager* windows = WindowManager::_instance;
   if (!windows || !windows->masterPanel) return cheapest;
   for (const Ref<MasterLine>& line : windows->masterPanel->lines)
     if (line && GameMaster::rank >= line->rankToOpen && !GameMaster::unlockMaster.Contains(line->number) &&
-        Taught(seen, line->number))
+        Taught(seen, houses, line->number))
       consider(line->price);
   return cheapest;
 }
