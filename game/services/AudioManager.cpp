@@ -39,11 +39,13 @@ void AudioManager::PlayPop() {
 }
 
 void AudioManager::PlayPickup() {
-  if (_Instance && _Instance->pickup) _Instance->pickup->StartPlayWithPitch(_Instance->pickupRun.Next(Time::time));
+  if (!_Instance || !_Instance->pickup) return;
+  _Instance->pickup->StartPlayWithPitch(_Instance->pickupRun.Next(Time::timeAsDouble));
 }
 
 void AudioManager::PlayPaymentStep() {
-  if (_Instance && _Instance->payment) _Instance->payment->StartPlayWithPitch(_Instance->paymentRun.Next(Time::time));
+  if (!_Instance || !_Instance->payment) return;
+  _Instance->payment->StartPlayWithPitch(_Instance->paymentRun.Next(Time::timeAsDouble));
 }
 
 void AudioManager::PlayRankUp() {

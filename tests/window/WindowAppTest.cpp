@@ -187,7 +187,8 @@ TEST_F(WindowAppTest, SoundPlaysThroughADeviceOrSdlsDummyDriver) {
     AudioOutput output;
     EXPECT_TRUE(output.Open(mixer));
     EXPECT_TRUE(mixer.IsDeviceDriven());
-    const auto voice = mixer.Start({AudioClip::Find("coin"), 1.0f, 1.0f, true});
+    const auto tone = std::make_shared<const AudioClip>("test_tone", std::vector<float>(4410, 0.1f));
+    const auto voice = mixer.Start({tone, 1.0f, 1.0f, true});
     for (int i = 0; i < 200 && mixer.Position(voice) == 0.0; ++i) SDL_Delay(10);
     EXPECT_GT(mixer.Position(voice), 0.0) << "the device pulls the mix (" << output.DriverName() << ")";
   }

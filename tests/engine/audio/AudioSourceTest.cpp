@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -12,8 +13,13 @@
 
 namespace {
 
+// Clips of the lengths the cases count on: 0.2 s, 0.4 s and two short ones.
 class AudioSourceTest : public ::testing::Test {
  protected:
+  AudioSourceTest() {
+    for (auto [name, seconds] : {std::pair{"test_short", 0.2}, {"test_long", 0.4}, {"test_blip", 0.1}, {"test_tick", 0.03}})
+      AudioClip::Add(std::make_shared<const AudioClip>(name, std::vector<float>(static_cast<size_t>(seconds * 44100), 0.25f)));
+  }
   AudioSource* MakeSource(const std::string& clip) {
     AudioSource* s = engine.CreateNode("Speaker")->AddComponent<AudioSource>();
     s->clip = clip;
@@ -28,16 +34,16 @@ class AudioSourceTest : public ::testing::Test {
 };
 
 TEST_F(AudioSourceTest, EveryStartIsLoggedWithVolumePitchListenerVolumeAndTime) {
-  AudioSource* s = MakeSource("punch");
+  AudioSource* s = MakeSource("test_short");
   engine.Frame(0.5f);
   s->volume = 0.7f;
   s->pitch = 1.1f;
   AudioListener::volume = 0.0f;  // sound switched off: played, but not heard
   s->Play();
-  s->PlayOneShot("coin", 0.5f);
+  s->PlayOneShot("test_long", 0.5f);
   ASSERT_EQ(Log().size(), 2u);
   const AudioPlayRecord& punch = Log()[0];
-  EXPECT_EQ(punch.clip, "punch");
+  EXPECT_EQ(punch.clip, "test_short");
   EXPECT_EQ(punch.source, "Speaker");
   EXPECT_FLOAT_EQ(punch.volume, 0.7f);
   EXPECT_FLOAT_EQ(punch.pitch, 1.1f);
@@ -45,13 +51,13 @@ TEST_F(AudioSourceTest, EveryStartIsLoggedWithVolumePitchListenerVolumeAndTime) 
   EXPECT_FLOAT_EQ(punch.HeardVolume(), 0.0f);
   EXPECT_FALSE(punch.oneShot);
   const AudioPlayRecord& coin = Log()[1];
-  EXPECT_EQ(coin.clip, "coin");
+  EXPECT_EQ(coin.clip, "test_long");
   EXPECT_FLOAT_EQ(coin.volume, 0.35f);
   EXPECT_TRUE(coin.oneShot);
 }
 
 TEST_F(AudioSourceTest, ASoundPlaysForItsLengthUnlessItLoopsOrIsStopped) {
-  AudioSource* s = MakeSource("punch");  // 0.2 s
+  AudioSource* s = MakeSource("test_short");  // 0.2 s
   s->Play();
   EXPECT_TRUE(s->IsPlaying());
   Time::timeScale = 0.0f;  // a paused game still hears its sounds end
@@ -73,7 +79,7 @@ TEST_F(AudioSourceTest, ASoundPlaysForItsLengthUnlessItLoopsOrIsStopped) {
 }
 
 TEST_F(AudioSourceTest, PauseHoldsThePlaceAndUnPauseGoesOn) {
-  AudioSource* s = MakeSource("coin");
+  AudioSource* s = MakeSource("test_long");
   s->Play();
   RunSeconds(0.1f);
   s->Pause();
@@ -87,7 +93,7 @@ TEST_F(AudioSourceTest, PauseHoldsThePlaceAndUnPauseGoesOn) {
 }
 
 TEST_F(AudioSourceTest, AStartPositionAndADelayShiftWhereAndWhenItSounds) {
-  AudioSource* s = MakeSource("coin");  // 0.4 s
+  AudioSource* s = MakeSource("test_long");  // 0.4 s
   s->SetTime(0.3f);
   s->Play(44100 / 2);  // half a second of delay, in samples
   const AudioPlayRecord& r = Log().back();
@@ -115,8 +121,8 @@ TEST_F(AudioSourceTest, AnUnknownClipIsReportedAndNothingPlays) {
 }
 
 TEST_F(AudioSourceTest, PickClipDrawsFromTheAlternativesThroughTheSeededRandom) {
-  AudioSource* s = MakeSource("punch");
-  s->clips = {"pop", "click", "coin"};
+  AudioSource* s = MakeSource("test_short");
+  s->clips = {"test_blip", "test_tick", "test_long"};
   auto draw = [&] {
     std::vector<std::string> picks;
     for (int i = 0; i < 30; ++i) {
@@ -129,18 +135,18 @@ TEST_F(AudioSourceTest, PickClipDrawsFromTheAlternativesThroughTheSeededRandom) 
   const auto first = draw();
   Random::InitState(7);
   EXPECT_EQ(draw(), first);
-  EXPECT_EQ(std::set<std::string>(first.begin(), first.end()), (std::set<std::string>{"pop", "click", "coin"}));
+  EXPECT_EQ(std::set<std::string>(first.begin(), first.end()), (std::set<std::string>{"test_blip", "test_tick", "test_long"}));
   s->clips.clear();
   s->PickClip();
   EXPECT_EQ(s->clip, first.back()) << "no alternatives: the clip stays";
 }
 
 TEST_F(AudioSourceTest, DisablingOrDestroyingASourceSilencesIt) {
-  AudioSource* a = MakeSource("coin");
-  AudioSource* b = MakeSource("coin");
+  AudioSource* a = MakeSource("test_long");
+  AudioSource* b = MakeSource("test_long");
   a->Play();
   b->Play();
-  b->PlayOneShot("pop");
+  b->PlayOneShot("test_blip");
   a->SetEnabled(false);
   EXPECT_FALSE(a->IsPlaying());
   Destroy(b->node);
