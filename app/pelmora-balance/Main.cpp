@@ -1,6 +1,11 @@
 // pelmora-balance: the autopilot plays many seeds headless, several at once; the report
 // of money, rank and purchases over time, a chart of it and a summary table.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +32,19 @@ bool WriteReport(const std::vector<SeedReport>& reports, const fs::path& path) {
   return false;
 }
 
+// Found out before hours of play, not after: each seed's report and the chart go there.
+bool CanWriteInto(const fs::path& dir, std::string& why) {
+  const fs::path probe = dir / (".write-check-" + std::to_string(::getpid()));
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
 int DefaultJobs() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
 }  // namespace
@@ -39,6 +57,10 @@ int main(int argc, char** argv) {
   fs::create_directories(options.outDir, ec);
   if (!fs::is_directory(options.outDir)) {
     std::fprintf(stderr, "pelmora-balance: cannot make the folder %s\n", options.outDir.c_str());
+    return 1;
+  }
+  if (std::string why; !CanWriteInto(options.outDir, why)) {
+    std::fprintf(stderr, "pelmora-balance: cannot write into the folder %s (%s)\n", options.outDir.c_str(), why.c_str());
     return 1;
   }
 

@@ -30,7 +30,10 @@ fs::path ReportPath(const SeedPoolSettings& settings, unsigned long long seed, p
   } else {
     std::ofstream out(path);
     out << ToJson(report).dump() << "\n";
-    if (!out) code = 1;
+    if (!out) {
+      std::fprintf(stderr, "pelmora-balance: seed %llu: cannot write %s\n", seed, path.c_str());
+      code = 1;
+    }
   }
   std::fflush(nullptr);
   _exit(code);
@@ -58,10 +61,11 @@ bool PlaySeeds(const SeedPoolSettings& settings, std::vector<SeedReport>& report
   std::string errors;
   const pid_t parent = ::getpid();
   std::fflush(nullptr);
-  unsigned long long next = settings.firstSeed;
-  const unsigned long long end = settings.firstSeed + static_cast<unsigned long long>(settings.seeds);
-  while (next < end || !running.empty()) {
-    while (next < end && static_cast<int>(running.size()) < settings.jobs) {
+  // Counted, not compared with first + seeds: the last seed may be the largest there is.
+  int started = 0;
+  while (started < settings.seeds || !running.empty()) {
+    while (started < settings.seeds && static_cast<int>(running.size()) < settings.jobs) {
+      const unsigned long long next = settings.firstSeed + static_cast<unsigned long long>(started++);
       const pid_t pid = ::fork();
       if (pid == 0) PlayInChild(settings, next, ReportPath(settings, next, parent));
       if (pid < 0) {
@@ -69,7 +73,6 @@ bool PlaySeeds(const SeedPoolSettings& settings, std::vector<SeedReport>& report
       } else {
         running[pid] = next;
       }
-      ++next;
     }
     int status = 0;
     const pid_t finished = ::waitpid(-1, &status, 0);

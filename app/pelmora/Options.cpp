@@ -1,34 +1,23 @@
 #include "app/pelmora/Options.h"
 
-#include <cerrno>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <regex>
 
 #include <CLI/CLI.hpp>
+
+#include "app/NumberText.h"
 
 namespace {
 
 constexpr double framesPerSecond = 60.0;  // the headless frame; a window run counts no more
 
-// A plain decimal number. strtod, because the web build's libc++ has no floating-point
-// from_chars; the character check keeps out what from_chars would refuse (spaces, hex, "inf").
-bool ReadNumber(const std::string& text, double& number) {
-  if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
-  char* end = nullptr;
-  errno = 0;
-  number = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && errno != ERANGE;
-}
-
 // Seconds of game time whose frame count is a finite number that fits the frame counter.
 const CLI::Validator gameSeconds(
     [](std::string& text) -> std::string {
       double seconds = 0.0;
-      if (!ReadNumber(text, seconds) || !std::isfinite(seconds) || seconds < 0.0)
+      if (!NumberText::ReadDecimal(text, seconds) || !std::isfinite(seconds) || seconds < 0.0)
         return "expected a finite number of seconds, 0 or more, got '" + text + "'";
       if (std::round(seconds * framesPerSecond) > INT_MAX)
         return "at most " + std::to_string(static_cast<long long>(INT_MAX / framesPerSecond)) + " seconds";
@@ -36,12 +25,17 @@ const CLI::Validator gameSeconds(
     },
     "SECONDS");
 
-// Decimal digits only: no sign, no base prefix, nothing past 2^64 - 1.
-bool ReadSeed(const std::string& text, unsigned long long& seed) {
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), seed);
-  return fault == std::errc() && end == text.data() + text.size();
-}
+// A frame count as digits only: CLI11 alone would take "0x10" and "+5".
+const CLI::Validator wholeFrames(
+    [](std::string& text) -> std::string {
+      int frames = 0;
+      if (!NumberText::ReadWhole(text, frames)) return "expected a whole number of frames, 0 to " + std::to_string(INT_MAX) + ", got '" + text + "'";
+      return {};
+    },
+    "FRAMES");
+
+const CLI::Validator notEmpty(
+    [](std::string& text) -> std::string { return text.empty() ? "expected a path, got ''" : std::string(); }, "PATH");
 
 }  // namespace
 
@@ -57,19 +51,21 @@ int ParseOptions(int argc, char** argv, Options& o, bool& exitNow) {
   CLI::App app{"Pelmora: punch corn, carry it, sell it, grow the farm."};
   std::string size, seed;
   app.add_flag("--headless", o.headless, "Run without a window");
-  auto* frames = app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  auto* frames = app.add_option("--frames", o.frames, "Stop after N frames")->check(wholeFrames);
   app.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(gameSeconds)->excludes(frames);
-  app.add_option("--data-dir", o.dataDir, "Folder for saves and logs (default: the per-user data folder)");
+  app.add_option("--data-dir", o.dataDir, "Folder for saves and logs (default: the per-user data folder)")->check(notEmpty);
   auto* seedOption = app.add_option("--seed", seed, "Seed of the random service, 0 to 18446744073709551615 (default 1)");
   app.add_option("--size", size, "Window size WxH (default 540x960)");
-  app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame (window build)");
+  auto* screenshot = app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame (needs the window)")->check(notEmpty);
   app.add_option("--input", o.inputScript, "Scripted pointer and key input (JSON lines)")->check(CLI::ExistingFile);
-  app.add_option("--dump-state", o.dumpState, "Write the game state as JSON at exit");
+  app.add_option("--dump-state", o.dumpState, "Write the game state as JSON at exit")->check(notEmpty);
   app.add_flag("--autopilot", o.autopilot, "Let the game play itself");
   app.add_flag("--verbose", o.verbose, "Also log each service's detail lines (haptic patterns)");
   try {
     app.parse(argc, argv);
-    if (seedOption->count() > 0 && !ReadSeed(seed, o.seed))
+    if (o.headless && screenshot->count() > 0)
+      throw CLI::ValidationError("--screenshot", "a screenshot needs the window; it cannot be taken with --headless");
+    if (seedOption->count() > 0 && !NumberText::ReadWhole(seed, o.seed))
       throw CLI::ValidationError("--seed", "expected a whole number from 0 to 18446744073709551615, got '" + seed + "'");
     if (!size.empty()) {
       std::smatch m;

@@ -92,12 +92,28 @@ TEST(BalanceTool, ReportsOneSeedAndRepeatsIt) {
 
 TEST(BalanceTool, RefusesBadValuesWithUsage) {
   for (const char* arguments : {"--seeds 0 --hours 1", "--seeds 2 --hours -1", "--seeds 2 --hours 1 --jobs 0",
-                                "--seeds x --hours 1", "--hours 1", "--seeds 1 --hours 1 --color red"}) {
+                                "--seeds x --hours 1", "--hours 1", "--seeds 1 --hours 1 --color red",
+                                "--seeds 1 --hours nan", "--seeds 1 --hours 0x1p1", "--seeds 1 --hours 1 --first-seed -1",
+                                "--seeds 1 --hours 1 --first-seed 0x10", "--seeds 2 --hours 1 --first-seed 18446744073709551615"}) {
     const BalanceRun run = RunBalance("bad", arguments);
     ASSERT_TRUE(WIFEXITED(run.status)) << arguments;
     EXPECT_EQ(WEXITSTATUS(run.status), 2) << arguments;
     EXPECT_NE(run.output.find("Usage:"), std::string::npos) << arguments << "\n" << run.output;
   }
+}
+
+// The seeds may end at the largest one; a folder it cannot write into is named before any play.
+TEST(BalanceTool, PlaysUpToTheLargestSeedAndSaysWhyItCannotWrite) {
+  const BalanceRun last = RunBalance("last", "--seeds 2 --first-seed 18446744073709551614 --hours 0.001 --jobs 2");
+  EXPECT_EQ(last.status, 0) << last.output;
+  EXPECT_NE(last.report.find("18446744073709551615"), std::string::npos) << last.report;
+
+  const fs::path log = fs::temp_directory_path() / ("pelmora-balance-proc-" + std::to_string(::getpid()) + ".log");
+  const std::string command = PELMORA_BIN_DIR "/pelmora-balance --seeds 1 --hours 1 --out /proc > " + log.string() + " 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+  EXPECT_NE(ReadTextFile(log).find("cannot write into the folder /proc ("), std::string::npos) << ReadTextFile(log);
+  fs::remove(log);
 }
 
 TEST(BalanceSummary, LongestStretchCountsTheWindowEdges) {

@@ -33,7 +33,8 @@ TEST(CommandLine, RefusesLimitsAndSeedsOutOfRangeWithTheUsage) {
   for (const char* flags : {"--seconds nan", "--seconds inf", "--seconds -1", "--seconds 1e300", "--seconds 40000000",
                             "--seconds 0x10", "--frames -1", "--frames 99999999999", "--frames 1.5", "--seed -1",
                             "--seed 18446744073709551616", "--seed 99999999999999999999999", "--seed 0x10",
-                            "--seed ''", "--seed 12abc"}) {
+                            "--seed ''", "--seed 12abc", "--frames 0x10", "--frames +5", "--frames ' 5'",
+                            "--screenshot s.png", "--dump-state ''", "--data-dir ''"}) {
     const GameRun run = Pelmora(dir, flags);
     EXPECT_EQ(run.code, 2) << flags << "\n" << run.errors;
     EXPECT_NE(run.errors.find("Usage"), std::string::npos) << flags << "\n" << run.errors;
