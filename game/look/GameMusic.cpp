@@ -70,7 +70,7 @@ void AddChords(std::vector<Partial>& out) {
 void AddBass(std::vector<Partial>& out) {
   for (int b = 0; b < bars; ++b) {
     for (int hit = 0; hit < 2; ++hit) {
-      const double at = b * bar + hit * 2 * beat, f = Hz(chords[b].bass + 12);
+      const double at = b * bar + hit * 2 * beat, f = Hz(chords[b].bass);
       for (int h = 1; h <= 4; ++h) out.push_back({f * h, f * h, 0.35 / h, 0.3, at, 0.006, 2 * beat - 0.1});
     }
   }
