@@ -151,10 +151,11 @@ void Autopilot::WatchShopVisit() {
   shopRest = shopRestSeconds;
 }
 
-// The idle profile's player looks at the game for a while, then puts the phone down.
+// The idle profile's player looks at the game for a while, then puts the phone down. Its
+// clock is the player's own: it runs on while a video pauses the game.
 bool Autopilot::Away() {
   if (profile != Profile::idle) return false;
-  profileClock += Time::deltaTime;
+  profileClock += Time::unscaledDeltaTime;
   return std::fmod(profileClock, visitSeconds + awaySeconds) >= visitSeconds;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -64,9 +65,16 @@ TEST(BalanceTool, ReportsOneSeedAndRepeatsIt) {
   ASSERT_EQ(samples.size(), 24u) << "4 minutes, one sample every 10 s";
   for (size_t i = 0; i < samples.size(); ++i) {
     EXPECT_DOUBLE_EQ(samples[i].at("time").get<double>(), 10.0 * static_cast<double>(i + 1));
-    for (const char* key : {"money", "rank", "rankProgress", "income", "carried", "forSale"})
+    for (const char* key : {"money", "rank", "rankProgress", "income", "carried", "forSale", "earned", "world"})
       EXPECT_TRUE(samples[i].contains(key)) << key;
+    // Earned money only grows, and spending never takes it below what is held.
+    EXPECT_GE(samples[i].at("earned").get<long long>(), samples[i].at("money").get<long long>() - 1);
+    if (i > 0) {
+      EXPECT_GE(samples[i].at("earned").get<long long>(), samples[i - 1].at("earned").get<long long>());
+    }
   }
+  EXPECT_GT(samples.back().at("earned").get<long long>(), samples.back().at("money").get<long long>())
+      << "four minutes of buying spend some of what was earned";
   const auto& purchases = seed.at("purchases");
   ASSERT_GE(purchases.size(), 1u);
   for (size_t i = 0; i < purchases.size(); ++i) {
@@ -85,13 +93,65 @@ TEST(BalanceTool, ReportsOneSeedAndRepeatsIt) {
     EXPECT_TRUE(kind == "workerHouse" || kind == "idleStorage" || kind == "cart") << stall;
   }
   EXPECT_GT(samples[0].at("forSale").get<int>(), samples.back().at("forSale").get<int>()) << "purchases leave fewer";
+  const auto& unbought = seed.at("unbought");
+  ASSERT_TRUE(unbought.is_array());
+  EXPECT_GE(unbought.size(), static_cast<size_t>(samples.back().at("forSale").get<int>())) << "places, then styles";
+  for (const auto& p : purchases)
+    EXPECT_EQ(std::find(unbought.begin(), unbought.end(), p.at("name")), unbought.end()) << p.at("name") << " was bought";
+  EXPECT_TRUE(seed.at("tutorialDone").is_number()) << "the tutorial takes about a minute";
 
   const BalanceRun second = RunBalance("b", "--seeds 1 --first-seed 7 --hours 0.0667 --jobs 1");
   EXPECT_EQ(first.report, second.report) << "the same seed plays the same game";
 }
 
+nlohmann::json OnlySeed(const BalanceRun& run) {
+  const auto report = nlohmann::json::parse(run.report, nullptr, false);
+  if (!report.is_object() || report.at("seeds").size() != 1) return nlohmann::json();
+  return report.at("seeds")[0];
+}
+
+// The frugal player pays for the way on and nothing else, though it earns all along.
+TEST(BalanceTool, TheFrugalProfileBuysOnlyTheWayOn) {
+  const BalanceRun run = RunBalance("frugal", "--seeds 1 --first-seed 3 --hours 0.2 --jobs 1 --profile frugal");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const auto seed = OnlySeed(run);
+  ASSERT_TRUE(seed.is_object()) << run.report;
+  for (const auto& p : seed.at("purchases")) {
+    const std::string name = p.at("name");
+    EXPECT_TRUE(name.starts_with("Bridge_") || name.starts_with("Causeway_")) << name;
+  }
+  const auto& unbought = seed.at("unbought");
+  EXPECT_NE(std::find(unbought.begin(), unbought.end(), "Ground_12_32"), unbought.end()) << "not even the first land";
+  EXPECT_NE(std::find(unbought.begin(), unbought.end(), "One Two"), unbought.end()) << "nor a style";
+  EXPECT_TRUE(seed.at("tutorialDone").is_null()) << "the tutorial ends with the upgrade house";
+  EXPECT_GT(seed.at("samples").back().at("earned").get<long long>(), 2000);
+  EXPECT_NE(run.output.find("Profile: frugal"), std::string::npos) << run.output;
+}
+
+// The idle player plays the first two minutes, then leaves the phone alone: the farmer stays
+// where it stood (punching what grows in reach), but nothing is sold or paid for with money.
+TEST(BalanceTool, TheIdleProfileStandsStillBetweenVisits) {
+  const BalanceRun run = RunBalance("idle", "--seeds 1 --first-seed 3 --hours 0.08 --jobs 1 --profile idle");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const auto seed = OnlySeed(run);
+  ASSERT_TRUE(seed.is_object()) << run.report;
+  ASSERT_FALSE(seed.at("purchases").empty()) << "the visit buys the first things";
+  const auto& samples = seed.at("samples");
+  ASSERT_GE(samples.size(), 28u);
+  const auto& away = samples[12];  // two minutes and ten seconds in
+  int carried = away.at("carried");
+  for (const auto& s : samples) {
+    if (s.at("time").get<double>() <= away.at("time").get<double>()) continue;
+    EXPECT_EQ(s.at("money"), away.at("money")) << s;
+    EXPECT_EQ(s.at("earned"), away.at("earned")) << s;
+    EXPECT_GE(s.at("carried").get<int>(), carried) << s;
+    carried = s.at("carried");
+  }
+}
+
 TEST(BalanceTool, RefusesBadValuesWithUsage) {
   for (const char* arguments : {"--seeds 0 --hours 1", "--seeds 2 --hours -1", "--seeds 2 --hours 1 --jobs 0",
+                                "--seeds 1 --hours 1 --profile lazy",
                                 "--seeds x --hours 1", "--hours 1", "--seeds 1 --hours 1 --color red",
                                 "--seeds 1 --hours nan", "--seeds 1 --hours 0x1p1", "--seeds 1 --hours 1 --first-seed -1",
                                 "--seeds 1 --hours 1 --first-seed 0x10", "--seeds 2 --hours 1 --first-seed 18446744073709551615"}) {
@@ -209,6 +269,60 @@ TEST(BalanceSummary, PlacesAndStallsHaveRowsOfTheirOwn) {
   EXPECT_EQ(s.forSale.fewest, 7);
   EXPECT_EQ(s.forSale.most, 9);
   EXPECT_NE(FormatSummary(s).find("longest full, cart"), std::string::npos);
+}
+
+// Income per minute from the money earned, by half hour and over minutes 5 to 15; the
+// milestones and worlds from the samples and purchases; what was left, by how many seeds.
+TEST(BalanceSummary, TellsIncomeMilestonesWorldsAndWhatWasLeft) {
+  auto seedEarning = [](double perSecond, double fromWorld1) {
+    SeedReport r;
+    for (double t = 10.0; t <= 3600.0 + 1e-9; t += 10.0) {
+      BalanceSample s{t};
+      s.earned = static_cast<long long>(perSecond * t * (t > 1800.0 ? 2.0 : 1.0) - (t > 1800.0 ? perSecond * 1800.0 : 0.0));
+      s.rank = t >= 600.0 ? 10 : (t >= 300.0 ? 5 : 1);
+      s.world = t >= fromWorld1 ? 1 : 0;
+      r.samples.push_back(s);
+    }
+    return r;
+  };
+  SeedReport a = seedEarning(10.0, 1200.0), b = seedEarning(20.0, 1500.0);
+  a.purchases = {{20, "Ground_1_1", "land", 30}, {1190, "Bridge_4_0", "bridge", 900}};
+  a.tutorialDone = 70.0;
+  a.unbought = {"Cape_9_9", "Tsunami Palm"};
+  b.unbought = {"Cape_9_9"};
+  const BalanceSummary s = Summarize({a, b}, 3600.0);
+
+  ASSERT_EQ(s.income.size(), 2u);
+  EXPECT_DOUBLE_EQ(s.income[0].lowest, 600.0);    // a: 10 a second
+  EXPECT_DOUBLE_EQ(s.income[0].highest, 1200.0);  // b: 20 a second
+  EXPECT_DOUBLE_EQ(s.income[1].median, 1800.0);   // both earn twice as fast in the second half hour
+  EXPECT_DOUBLE_EQ(s.incomeEarly.median, 900.0);
+  EXPECT_DOUBLE_EQ(s.growth.median, 2.0);
+  ASSERT_EQ(s.worlds.size(), 1u);
+  EXPECT_DOUBLE_EQ(s.worlds[0].median, 1350.0);
+  const auto milestone = [&](const std::string& label) {
+    return *std::find_if(s.milestones.begin(), s.milestones.end(), [&](const SummaryRow& r) { return r.label == label; });
+  };
+  EXPECT_DOUBLE_EQ(milestone("first purchase").median, 20.0);
+  EXPECT_EQ(milestone("tutorial complete").seeds, 1);
+  EXPECT_DOUBLE_EQ(milestone("rank 10").median, 600.0);
+  EXPECT_EQ(milestone("rank 20").seeds, 0);
+  EXPECT_DOUBLE_EQ(milestone("first bridge").median, 1190.0);
+  ASSERT_EQ(s.unbought.size(), 2u);
+  EXPECT_EQ(s.unbought[0].name, "Cape_9_9");
+  EXPECT_EQ(s.unbought[0].seeds, 2);
+  EXPECT_EQ(s.unbought[1].seeds, 1);
+  const std::string text = FormatSummary(s);
+  for (const char* line : {"Income per minute", "Time to each world", "Never bought", "Tsunami Palm"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+
+  const auto back = nlohmann::json::parse(ToJson(a).dump());
+  SeedReport read;
+  ASSERT_TRUE(FromJson(back, read, nullptr));
+  EXPECT_EQ(read.unbought, a.unbought);
+  EXPECT_DOUBLE_EQ(read.tutorialDone, 70.0);
+  EXPECT_EQ(read.samples.back().earned, a.samples.back().earned);
+  EXPECT_EQ(read.samples.back().world, 1);
 }
 
 TEST(BalanceSummary, NumbersRepeatedUpgradesAndTakesMedians) {
