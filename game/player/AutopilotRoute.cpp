@@ -1,5 +1,6 @@
-// The autopilot's way over the walk areas: straight where it can, else from overlap to
-// overlap (a bridge's deck joins two areas) along the fewest areas.
+// The autopilot's way over the walk areas: straight where it can, round the corner of a
+// hole (something solid) that stands in the way, else from overlap to overlap (a bridge's
+// deck joins two areas) along the fewest areas.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -15,6 +16,8 @@ namespace {
 
 constexpr float sampleStep = 0.5f;  // how finely a straight way is checked
 
+constexpr float cornerClearance = 0.6f;  // how far past a hole's corner the way goes
+
 struct Rect {
   glm::vec2 min, max;
   bool Contains(const glm::vec2& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
@@ -22,10 +25,13 @@ struct Rect {
 };
 
 Rect Bounds(const WalkArea& area) {
-  const glm::vec3 centre = area.node->Position();
-  const glm::vec2 half = 0.5f * area.size;
-  return {glm::vec2(centre.x, centre.z) - half, glm::vec2(centre.x, centre.z) + half};
+  const WalkArea::Footprint f = area.Bounds();
+  return {f.min, f.max};
 }
+
+struct Ground {
+  std::vector<Rect> areas, holes;
+};
 
 Rect Overlap(const Rect& a, const Rect& b) { return {glm::max(a.min, b.min), glm::min(a.max, b.max)}; }
 
@@ -35,12 +41,37 @@ bool OnAny(const std::vector<Rect>& rects, const glm::vec2& p) {
   return false;
 }
 
-bool Straight(const std::vector<Rect>& rects, const glm::vec2& from, const glm::vec2& to) {
+bool Free(const Ground& g, const glm::vec2& p) { return (g.areas.empty() || OnAny(g.areas, p)) && !OnAny(g.holes, p); }
+
+// The first sample of the straight way that cannot be walked; none when all can. The start
+// itself is not judged: the walker stands there already.
+std::optional<glm::vec2> Blocked(const Ground& g, const glm::vec2& from, const glm::vec2& to) {
   const float length = glm::length(to - from);
   const int steps = static_cast<int>(length / sampleStep) + 1;
-  for (int i = 0; i <= steps; ++i)
-    if (!OnAny(rects, from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)))) return false;
-  return true;
+  for (int i = 1; i <= steps; ++i) {
+    const glm::vec2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+    if (!Free(g, p)) return p;
+  }
+  return std::nullopt;
+}
+
+// Past the corner of the hole at `blocked` that makes the shortest way and can be walked to
+// straight; nothing when `blocked` lies in no hole or no corner will do.
+std::optional<glm::vec2> RoundHole(const Ground& g, const glm::vec2& from, const glm::vec2& to, const glm::vec2& blocked) {
+  std::optional<glm::vec2> best;
+  float shortest = INFINITY;
+  for (const Rect& h : g.holes) {
+    if (!h.Contains(blocked)) continue;
+    const Rect r{h.min - glm::vec2(cornerClearance), h.max + glm::vec2(cornerClearance)};
+    for (const glm::vec2& c : {r.min, r.max, glm::vec2(r.min.x, r.max.y), glm::vec2(r.max.x, r.min.y)}) {
+      const float way = glm::length(c - from) + glm::length(to - c);
+      if (glm::length(c - from) < sampleStep) continue;  // standing at it: the next corner
+      if (way >= shortest || !Free(g, c) || Blocked(g, from, c)) continue;
+      shortest = way;
+      best = c;
+    }
+  }
+  return best;
 }
 
 // The area to step onto first on the fewest areas' way from `from` to `to`, and the area it
@@ -76,10 +107,14 @@ std::optional<std::pair<size_t, size_t>> FirstStep(const std::vector<Rect>& rect
 }  // namespace
 
 glm::vec3 Autopilot::Waypoint(const FarmIndex& seen, const glm::vec3& from, const glm::vec3& to) {
-  std::vector<Rect> rects;
-  for (const WalkArea* area : seen.All<WalkArea>()) rects.push_back(Bounds(*area));
+  Ground g;
+  for (const WalkArea* area : seen.All<WalkArea>()) (area->hole ? g.holes : g.areas).push_back(Bounds(*area));
+  const std::vector<Rect>& rects = g.areas;
   const glm::vec2 a(from.x, from.z), b(to.x, to.z);
-  if (rects.empty() || Straight(rects, a, b)) return to;
+  const std::optional<glm::vec2> blocked = Blocked(g, a, b);
+  if (!blocked) return to;
+  if (const auto corner = RoundHole(g, a, b, *blocked)) return glm::vec3(corner->x, from.y, corner->y);
+  if (rects.empty()) return to;
   const auto step = FirstStep(rects, a, b);
   if (!step) return to;  // walking straight slides along the edge, as a person would
   const Rect joint = Overlap(rects[step->first], rects[step->second]);

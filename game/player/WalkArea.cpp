@@ -11,22 +11,55 @@ void WalkArea::OnEnable() { active.push_back(this); }
 
 void WalkArea::OnDisable() { active.erase(std::remove(active.begin(), active.end(), this), active.end()); }
 
-bool WalkArea::Contains(const glm::vec3& point) const {
-  const glm::vec3 centre = node->Position();
-  return std::abs(point.x - centre.x) <= 0.5f * size.x && std::abs(point.z - centre.z) <= 0.5f * size.y;
+WalkArea::Footprint WalkArea::Bounds() const {
+  const glm::vec2 half = 0.5f * size;
+  Footprint f;
+  if (!scaled) {
+    const glm::vec3 centre = node->Position();
+    f = {glm::vec2(centre.x, centre.z) - half, glm::vec2(centre.x, centre.z) + half};
+  } else {
+    f = {glm::vec2(INFINITY), glm::vec2(-INFINITY)};
+    for (const float x : {-half.x, half.x})
+      for (const float z : {-half.y, half.y}) {
+        const glm::vec3 corner = node->TransformPoint(glm::vec3(x, 0.0f, z));
+        f.min = glm::min(f.min, glm::vec2(corner.x, corner.z));
+        f.max = glm::max(f.max, glm::vec2(corner.x, corner.z));
+      }
+  }
+  if (hole) f = {f.min - glm::vec2(margin), f.max + glm::vec2(margin)};
+  return f;
 }
 
-bool WalkArea::Inside(const glm::vec3& point) {
-  return std::any_of(active.begin(), active.end(), [&](const WalkArea* a) { return a->Contains(point); });
+bool WalkArea::Contains(const glm::vec3& point) const { return Bounds().Contains(glm::vec2(point.x, point.z)); }
+
+// With no area to walk on, the holes alone still keep the walker out.
+bool WalkArea::Walkable(const glm::vec3& point) {
+  bool onArea = false, anyArea = false;
+  for (const WalkArea* a : active) {
+    if (a->hole) {
+      if (a->Contains(point)) return false;
+      continue;
+    }
+    anyArea = true;
+    onArea = onArea || a->Contains(point);
+  }
+  return onArea || !anyArea;
 }
 
 // Trying each axis alone lets a walker pushed diagonally into an edge slide along it.
 glm::vec3 WalkArea::Limit(const glm::vec3& from, const glm::vec3& to) {
-  if (active.empty() || Inside(to)) return to;
+  if (active.empty() || Walkable(to)) return to;
   const glm::vec3 alongX(to.x, to.y, from.z);
-  if (Inside(alongX)) return alongX;
+  if (Walkable(alongX)) return alongX;
   const glm::vec3 alongZ(from.x, to.y, to.z);
-  if (Inside(alongZ)) return alongZ;
-  // Placed outside every area (a start point or a mark): walking is still allowed.
-  return Inside(from) ? from : to;
+  if (Walkable(alongZ)) return alongZ;
+  // Placed where no one may stand (a start point, a mark): walking is still allowed.
+  return Walkable(from) ? from : to;
+}
+
+void WalkArea::Reflect(FieldVisitor& v) {
+  v.Field("size", size);
+  v.Field("hole", hole);
+  v.Field("scaled", scaled);
+  v.Field("margin", margin);
 }

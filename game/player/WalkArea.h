@@ -9,21 +9,35 @@
 // any area is active the player stays inside their union: a step that would leave it slides
 // along the edge it meets, or is not taken. A bridge whose deck is an area, shown only once
 // it is bought, is how a world is reached. With no area active the player walks anywhere.
+//
+// A hole is the other way round: the footprint of something solid (a building's walls, a
+// fountain's basin) that no step enters, grown by `margin` so the farmer's body stays
+// outside too. A scaled area measures `size` in its node's own units, so a hole on a
+// building's walls takes their size, turn included (as the bounding rectangle).
 class WalkArea : public Component {
   PEL_COMPONENT(WalkArea, Component)
 
-  glm::vec2 size{10.0f, 10.0f};  // world units along x and z
+  glm::vec2 size{10.0f, 10.0f};  // along x and z: world units, or the node's units when scaled
+  bool hole = false;
+  bool scaled = false;
+  float margin = 0.45f;  // a hole's growth on every side, world units
+
+  struct Footprint {
+    glm::vec2 min{0.0f}, max{0.0f};  // world x and z
+    bool Contains(const glm::vec2& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  };
 
   void OnEnable() override;
   void OnDisable() override;
 
+  Footprint Bounds() const;  // for a hole, with its margin
   bool Contains(const glm::vec3& point) const;
   // Where a walker going from `from` toward `to` may end up this step.
   static glm::vec3 Limit(const glm::vec3& from, const glm::vec3& to);
+  static bool Walkable(const glm::vec3& point);  // inside an area and in no hole
 
-  void Reflect(FieldVisitor& v) override { v.Field("size", size); }
+  void Reflect(FieldVisitor& v) override;
 
  private:
-  static bool Inside(const glm::vec3& point);
   static inline std::vector<WalkArea*> active;
 };

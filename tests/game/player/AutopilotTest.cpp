@@ -84,6 +84,33 @@ TEST(AutopilotRoute, GoesStraightWhereItCanAndOverTheDeckWhereItMust) {
   }
 }
 
+// A house in the middle of a field: the way to the far side goes round the corners of its
+// walls nearer the straight line, then straight on.
+TEST(AutopilotRoute, GoesRoundASolidHouseInTheWay) {
+  HarvestWorld world;
+  world.engine.CreateNode("Field")->AddComponent<WalkArea>()->size = {40, 40};
+  Node* walls = world.engine.CreateNode("Walls");
+  walls->SetLocalScale({4, 3, 6});
+  auto* hole = walls->AddComponent<WalkArea>();
+  hole->size = {1, 1};
+  hole->hole = true;
+  hole->scaled = true;
+  const glm::vec3 from{-10, 0, 1}, to{10, 0, 1};
+  const glm::vec3 corner = Autopilot::Waypoint(*FarmIndex::Current(), from, to);
+  EXPECT_LT(corner.x, -2.0f - hole->margin) << "a corner on this side of the house";
+  EXPECT_GT(corner.z, 3.0f + hole->margin) << "the corner nearer the straight line (north)";
+  const glm::vec3 far = Autopilot::Waypoint(*FarmIndex::Current(), corner, to);
+  EXPECT_GT(far.x, 2.0f + hole->margin) << "then the far corner on the same side";
+  EXPECT_NEAR(far.z, corner.z, 1e-4f);
+  EXPECT_EQ(Autopilot::Waypoint(*FarmIndex::Current(), far, to), to) << "and from there the way is clear";
+  glm::vec3 at = from;
+  for (int step = 0; step < 400 && glm::distance(at, to) > 0.3f; ++step) {
+    const glm::vec3 next = Autopilot::Waypoint(*FarmIndex::Current(), at, to);
+    at = WalkArea::Limit(at, at + glm::normalize(next - at) * 0.2f);
+  }
+  EXPECT_LT(glm::distance(at, to), 0.3f) << "following the waypoints gets there";
+}
+
 TEST(Autopilot, DoesNothingUnlessAskedFor) {
   HarvestWorld world;
   world.MakePlant(0, 4, {0, 0, 5});

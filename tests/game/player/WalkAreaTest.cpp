@@ -54,4 +54,43 @@ TEST(WalkArea, AnInactiveAreaIsNoGroundAndNoAreaMeansNoLimit) {
   EXPECT_EQ(WalkArea::Limit({9.9f, 0, 0}, {10.2f, 0, 0}), glm::vec3(10.2f, 0, 0));
 }
 
+// A field with a house on it: walls 4 x 6 turned a quarter round (so 6 along x, 4 along z),
+// solid with the default margin. Walkers head straight at it from every side, for 5 s of
+// physics steps at a running pace; none ever stands in the walls or their margin, and one
+// coming in at a slant slides along the wall instead of stopping.
+TEST(WalkArea, AHoleStopsWalkersFromEverySideAndTheySlideAlongIt) {
+  Engine engine;
+  engine.CreateNode("Field")->AddComponent<WalkArea>()->size = {40, 40};
+  Node* walls = engine.CreateNode("Walls");
+  walls->SetPosition({5, 1, 5});
+  walls->SetEulerAngles({0, 90, 0});
+  walls->SetLocalScale({4, 3, 6});
+  auto* hole = walls->AddComponent<WalkArea>();
+  hole->size = {1, 1};
+  hole->hole = true;
+  hole->scaled = true;
+  const WalkArea::Footprint f = hole->Bounds();
+  EXPECT_NEAR(f.max.x - f.min.x, 6.0f + 2.0f * hole->margin, 1e-4f) << "the turn is taken into account";
+  EXPECT_NEAR(f.max.y - f.min.y, 4.0f + 2.0f * hole->margin, 1e-4f);
+
+  struct Walker {
+    glm::vec3 from, heading;
+  };
+  const Walker walkers[] = {{{-5, 0, 5}, {1, 0, 0}}, {{15, 0, 5}, {-1, 0, 0}}, {{5, 0, -5}, {0, 0, 1}},
+                            {{5, 0, 15}, {0, 0, -1}}, {{-5, 0, -3}, glm::normalize(glm::vec3(1, 0, 0.9f))}};
+  for (const Walker& w : walkers) {
+    glm::vec3 at = w.from;
+    for (int step = 0; step < 250; ++step) {
+      at = WalkArea::Limit(at, at + w.heading * 12.0f * 0.02f);
+      ASSERT_FALSE(hole->Contains(at)) << "from " << w.from.x << "," << w.from.z << " step " << step;
+    }
+    EXPECT_GT(glm::distance(at, w.from), 3.0f) << "it walked up to the wall";
+  }
+  glm::vec3 slanted = walkers[4].from;
+  for (int step = 0; step < 250; ++step) slanted = WalkArea::Limit(slanted, slanted + walkers[4].heading * 0.24f);
+  EXPECT_GT(slanted.z, f.max.y) << "slid along the south wall and past it";
+  hole->node->SetActive(false);
+  EXPECT_EQ(WalkArea::Limit({5, 0, 5}, {5.1f, 0, 5}), glm::vec3(5.1f, 0, 5)) << "a hole switched off is ground again";
+}
+
 }  // namespace
