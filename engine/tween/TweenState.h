@@ -27,5 +27,6 @@ struct TweenState {
   int createdFrame = 0;
   bool started = false;  // the start value has been read
   bool ended = false;
+  uint32_t kills = 0;    // its target's count of kills when it was made; a later kill ends it
   std::function<void()> onComplete;
 };

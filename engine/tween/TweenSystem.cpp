@@ -11,9 +11,11 @@ PEL_REGISTER_SYSTEM(TweenSystem, SystemOrder::tweens);
 
 namespace {
 
-// Ids are unique across engines, so a handle kept from an earlier engine never finds a
-// tween of the next one.
-uint64_t nextId = 1;
+// An id is a serial above the tween's slot. Serials are unique across engines, so a handle kept
+// from an earlier engine never finds a tween of the next one.
+constexpr int slotBits = 24;
+constexpr uint64_t slotMask = (uint64_t{1} << slotBits) - 1;
+uint64_t nextSerial = 1;
 
 // Frame times summed in float miss exact sums by a few ulps; without this slack a 1 s
 // tween at 60 frames per second would end one frame late.
@@ -25,13 +27,6 @@ float ShortestTurn(float degrees) {
   return d - 180.0f;
 }
 
-// The running tween `id` of a list in creation order; null when it has ended.
-const TweenState* FindIn(const std::vector<TweenState>& list, uint64_t id) {
-  auto it = std::lower_bound(list.begin(), list.end(), id,
-                             [](const TweenState& t, uint64_t wanted) { return t.id < wanted; });
-  return it != list.end() && it->id == id && !it->ended ? &*it : nullptr;
-}
-
 }  // namespace
 
 TweenSystem* TweenSystem::Current() {
@@ -40,64 +35,87 @@ TweenSystem* TweenSystem::Current() {
 }
 
 uint64_t TweenSystem::Add(Object& target, TweenProperty property, const glm::vec4& to, float duration) {
-  TweenState& t = pending.emplace_back();
-  t.id = nextId++;
+  uint32_t slot;
+  if (!freeSlots.empty()) {
+    slot = freeSlots.back();
+    freeSlots.pop_back();
+  } else {
+    slot = uint32_t(slots.size());
+    slots.emplace_back();
+  }
+  TweenState& t = slots[slot];
+  t = TweenState{};
+  t.id = nextSerial++ << slotBits | slot;
   t.target = target.GetHandle();
   t.property = std::move(property);
   t.to = to;
   t.duration = std::max(duration, 0.0f);
   t.createdFrame = Time::frameCount;
-  byTarget[Key(t.target)].push_back(t.id);
+  pending.push_back(slot);
+  if (t.target.index >= idsOf.size()) {
+    idsOf.resize(size_t(t.target.index) + 1);
+    killsOf.resize(size_t(t.target.index) + 1);
+  }
+  idsOf[t.target.index].push_back(t.id);
+  t.kills = killsOf[t.target.index];
   return t.id;
 }
 
 const TweenState* TweenSystem::Find(uint64_t id) const {
-  if (!pending.empty() && id >= pending.front().id) return FindIn(pending, id);
-  return FindIn(tweens, id);
+  const uint64_t slot = id & slotMask;
+  if (slot >= slots.size()) return nullptr;
+  const TweenState& t = slots[size_t(slot)];
+  return t.id == id && IsRunning(t) ? &t : nullptr;
 }
 
 TweenState* TweenSystem::Find(uint64_t id) { return const_cast<TweenState*>(std::as_const(*this).Find(id)); }
 
 void TweenSystem::KillTweensOf(const Object& target) {
-  auto it = byTarget.find(Key(target.GetHandle()));
-  if (it == byTarget.end()) return;
-  for (uint64_t id : it->second)
-    if (TweenState* t = Find(id)) t->ended = true;
-  it->second.clear();  // the entry stays for the target's next tween; the frame drops it if unused
+  const uint32_t index = target.GetHandle().index;
+  if (index < killsOf.size()) ++killsOf[index];
 }
 
 bool TweenSystem::HasTweens(const Object& target) const {
-  auto it = byTarget.find(Key(target.GetHandle()));
-  if (it == byTarget.end()) return false;
-  return std::any_of(it->second.begin(), it->second.end(), [this](uint64_t id) { return Find(id) != nullptr; });
+  const uint32_t index = target.GetHandle().index;
+  if (index >= idsOf.size()) return false;
+  const std::vector<uint64_t>& ids = idsOf[index];
+  return std::any_of(ids.begin(), ids.end(), [&](uint64_t id) {
+    const TweenState* t = Find(id);
+    return t && t->target == target.GetHandle();
+  });
 }
 
 int TweenSystem::ActiveCount() const {
-  auto running = [](const TweenState& t) { return !t.ended; };
-  return static_cast<int>(std::count_if(tweens.begin(), tweens.end(), running) +
+  auto running = [this](uint32_t slot) { return IsRunning(slots[slot]); };
+  return static_cast<int>(std::count_if(order.begin(), order.end(), running) +
                           std::count_if(pending.begin(), pending.end(), running));
 }
 
 void TweenSystem::AfterUpdate() {
-  std::move(pending.begin(), pending.end(), std::back_inserter(tweens));
+  order.insert(order.end(), pending.begin(), pending.end());
   pending.clear();
-  // By index: callbacks may add tweens (to `pending`) or end others while this runs.
-  for (size_t i = 0; i < tweens.size(); ++i) Advance(tweens[i], Time::deltaTime);
-  std::erase_if(tweens, [this](const TweenState& t) {
-    if (t.ended) Unindex(t);
-    return t.ended;
+  // By index, and the slot looked up each time: callbacks may add tweens (new slots, to
+  // `pending`) or end others while this runs.
+  for (size_t i = 0; i < order.size(); ++i) Advance(slots[order[i]], Time::deltaTime);
+  std::erase_if(order, [this](uint32_t slot) {
+    const bool over = !IsRunning(slots[slot]);
+    if (over) Release(slot);
+    return over;
   });
 }
 
-void TweenSystem::Unindex(const TweenState& t) {
-  auto it = byTarget.find(Key(t.target));
-  if (it == byTarget.end()) return;
-  std::erase(it->second, t.id);  // absent already when it was killed
-  if (it->second.empty()) byTarget.erase(it);
+// An ended tween's slot is free for the next one; its id leaves its target's list.
+void TweenSystem::Release(uint32_t slot) {
+  TweenState& t = slots[slot];
+  std::erase(idsOf[t.target.index], t.id);
+  t.ended = true;
+  t.property = {};
+  t.onComplete = nullptr;
+  freeSlots.push_back(slot);
 }
 
 void TweenSystem::Advance(TweenState& t, float seconds) {
-  if (t.ended) return;
+  if (!IsRunning(t)) return;
   Object* target = Object::Resolve(t.target);
   if (!target) {
     t.ended = true;

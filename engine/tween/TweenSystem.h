@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -15,7 +14,7 @@ class TweenSystem : public EngineSystem {
   uint64_t Add(Object& target, TweenProperty property, const glm::vec4& to, float duration);
   TweenState* Find(uint64_t id);  // null once it has ended
   const TweenState* Find(uint64_t id) const;
-  void KillTweensOf(const Object& target);
+  void KillTweensOf(const Object& target);  // costs what the target has, not what runs
   bool HasTweens(const Object& target) const;
   int ActiveCount() const;
 
@@ -27,14 +26,22 @@ class TweenSystem : public EngineSystem {
   bool MoveToCurrentPlay(TweenState& tween);
   void Apply(TweenState& tween, Object& target, float share);
   void Complete(TweenState& tween, Object& target);
-  void Unindex(const TweenState& tween);
-  static uint64_t Key(const Handle& h) { return uint64_t{h.generation} << 32 | h.index; }
+  void Release(uint32_t slot);
+  bool IsKilled(const TweenState& tween) const { return killsOf[tween.target.index] != tween.kills; }
+  bool IsRunning(const TweenState& tween) const { return !tween.ended && !IsKilled(tween); }
 
-  // Both lists are in creation order, so ids rise along them. Tweens made while the list is
-  // being run wait in `pending`, which keeps `tweens` from moving under a callback.
-  std::vector<TweenState> tweens;
-  std::vector<TweenState> pending;
-  // The ids of each target's tweens, so that killing or asking about one target's tweens
-  // costs what it has, not what runs. Killed tweens leave at once, ended ones with the list.
-  std::unordered_map<uint64_t, std::vector<uint64_t>> byTarget;
+  // Tweens live in slots that keep their place until the tween has ended, so an id (which
+  // carries its slot) finds its tween at once. `order` lists the running ones' slots in creation
+  // order; tweens made while it is being run wait in `pending` and join it at the next frame.
+  std::vector<TweenState> slots;
+  std::vector<uint32_t> freeSlots;
+  std::vector<uint32_t> order;
+  std::vector<uint32_t> pending;
+  // Per target, by its object index: the ids of its tweens, for asking whether it has any (an
+  // entry may still hold ids of ended or killed tweens, and of an earlier object with that index:
+  // each id is checked on use), and how often its tweens were killed. A kill only counts up: the
+  // tweens made before it kept the count they were made with and know they are over, so a kill
+  // touches one number, and its tweens leave with the frame.
+  std::vector<std::vector<uint64_t>> idsOf;
+  std::vector<uint32_t> killsOf;
 };
