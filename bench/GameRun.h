@@ -1,15 +1,21 @@
 // The real game, started as a player starts it (the start-up scene, then the game scene), in a
-// save folder of this process. Shared by the benchmarks that time frames of the whole game.
+// save folder of this process or with its saves in memory. Shared by the benchmarks that time
+// frames of the whole game.
 #pragma once
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <memory>
 #include <string>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/platform/MemoryStorage.h"
+#include "engine/platform/StorageService.h"
 #include "engine/scenefile/SceneManager.h"
 #include "game/player/Autopilot.h"
 #include "game/state/ClassState.h"
@@ -18,21 +24,34 @@
 #ifndef PELMORA_CONTENT_DIR
 #error "the benchmarks read the game's content folder"
 #endif
+#ifndef PELMORA_BENCH_DATA_DIR
+#error "the benchmarks read the saves in bench/data"
+#endif
 
 namespace bench {
 
 constexpr float frame = 1.0f / 60.0f;
 constexpr int framesPer600Seconds = 36000;
 
-// One run of the game in its own save folder; the folder survives relaunches of the run.
+// The save of three hours of autopilot play (rank 35, the east isle bought), made by
+//   pelmora --headless --seconds 10800 --seed 1 --autopilot --data-dir DIR
+// and copied from DIR/Pelmora.dat (bench/data/README.md).
+inline const char* const threeHourSave = PELMORA_BENCH_DATA_DIR "/ThreeHourFarm.dat";
+
+enum class Saves { durable, inMemory };
+
+// One run of the game in its own save folder, or with its saves in memory (no disk in the
+// figure); either survives relaunches of the run.
 struct GameRun {
   std::filesystem::path dir;
   std::unique_ptr<Engine> engine;
 
-  explicit GameRun(const std::string& tag)
+  explicit GameRun(const std::string& tag, Saves saves = Saves::inMemory)
       : dir(std::filesystem::temp_directory_path() / ("pelmora-bench-" + tag + "-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    // Null: the directory backend, at the run's folder from Launch on.
+    StorageService::Install(saves == Saves::inMemory ? std::make_unique<MemoryStorage>() : nullptr);
   }
   ~GameRun() {
     Stop();
@@ -64,12 +83,14 @@ struct GameRun {
     for (int i = 0; i < count; ++i) engine->Frame(frame);
   }
 
-  // Ten minutes of autopilot play, saved, then the game started again on that save without it.
-  bool LaunchLateGame() {
-    if (!Launch(true)) return false;
-    Frames(framesPer600Seconds);
-    GameMaster::_Instance->Save();
-    return Launch(false);
+  // The game started on a save file, as a player who comes back to it.
+  bool LaunchOnSave(const std::string& saveFile, bool autopilot) {
+    Stop();
+    Application::persistentDataPath = dir.string();
+    std::ifstream in(saveFile, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (bytes.empty() || !StorageService::Get().Write("Pelmora.dat", bytes)) return false;
+    return Launch(autopilot);
   }
 };
 

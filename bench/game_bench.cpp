@@ -1,5 +1,6 @@
-// The real game (bench/GameRun.h): idle frames fresh and late in the game, a carried stack of real
-// pickups with destroys going on, and how fast headless runs go through game time.
+// The real game (bench/GameRun.h): idle frames fresh and on a three-hour farm, a carried stack of
+// real pickups with destroys going on, and how fast headless runs go through game time. Saves go
+// to memory unless a figure says otherwise, so no frame figure is the disk's.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,16 +25,14 @@
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
 #include "game/ui/WindowManager.h"
-#if __has_include("engine/platform/MemoryStorage.h")
-#include "engine/platform/MemoryStorage.h"
-#define PELMORA_BENCH_STORAGE 1
-#endif
 
 namespace {
 
 using bench::frame;
 using bench::framesPer600Seconds;
 using bench::GameRun;
+using bench::Saves;
+using bench::threeHourSave;
 
 void Fail(benchmark::State& state) { state.SkipWithError("the game did not reach the game scene"); }
 
@@ -47,16 +46,17 @@ void BM_GameFrame_Fresh(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame_Fresh)->Unit(benchmark::kMicrosecond);
 
-// The same on the save of ten minutes of autopilot play: more land, buildings and workers.
-void BM_GameFrame_LateGame(benchmark::State& state) {
+// The same on the save of three hours of autopilot play: rank 35, the east isle bought, fields
+// nested ten and more levels deep, workers and carts at work.
+void BM_GameFrame_ThreeHourFarm(benchmark::State& state) {
   GameRun run("late");
-  if (!run.LaunchLateGame()) return Fail(state);
+  if (!run.LaunchOnSave(threeHourSave, false)) return Fail(state);
   run.Frames(60);
   for (auto _ : state) run.engine->Frame(frame);
   state.counters["components"] = double(run.engine->ComponentCount());
-  state.counters["money"] = double(GameMaster::money);
+  state.counters["rank"] = double(GameMaster::rank);
 }
-BENCHMARK(BM_GameFrame_LateGame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_GameFrame_ThreeHourFarm)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 // The player carries a stack of real pickups (the scene's template, collider and all). Every
 // frame one more is collected onto the top and one is taken off and destroyed, as selling does.
@@ -152,16 +152,9 @@ void BM_InstantiateDestroyAmong(benchmark::State& state) {
 BENCHMARK(BM_InstantiateDestroyAmong)->Arg(0)->Arg(3000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Headless speed: game seconds per wall-clock second over ten minutes of game time, with the
-// autopilot on the default farm, and idle on the late-game save. Argument 1 keeps the saves in
+// autopilot or idle, on the default farm or on the three-hour farm. Argument 1 keeps the saves in
 // memory (as simulation runs do), 0 writes them durably to the save folder.
-void UseStorage(benchmark::State& state) {
-#ifdef PELMORA_BENCH_STORAGE
-  if (state.range(0) == 1) StorageService::Install(std::make_unique<MemoryStorage>());
-  else StorageService::Install(nullptr);  // the default directory backend on first use
-#else
-  if (state.range(0) == 1) state.SkipWithError("no storage backends in this build");
-#endif
-}
+Saves SavesOf(benchmark::State& state) { return state.range(0) == 1 ? Saves::inMemory : Saves::durable; }
 
 void RunTenMinutes(benchmark::State& state, GameRun& run) {
   for (auto _ : state) {
@@ -174,19 +167,24 @@ void RunTenMinutes(benchmark::State& state, GameRun& run) {
 }
 
 void BM_Headless600s_AutopilotFresh(benchmark::State& state) {
-  UseStorage(state);
-  GameRun run("autopilot");
+  GameRun run("autopilot", SavesOf(state));
   if (!run.Launch(true)) return Fail(state);
   RunTenMinutes(state, run);
 }
 BENCHMARK(BM_Headless600s_AutopilotFresh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
-void BM_Headless600s_IdleLateGame(benchmark::State& state) {
-  UseStorage(state);
-  GameRun run("idle-late");
-  if (!run.LaunchLateGame()) return Fail(state);
+void BM_Headless600s_IdleThreeHourFarm(benchmark::State& state) {
+  GameRun run("idle-late", SavesOf(state));
+  if (!run.LaunchOnSave(threeHourSave, false)) return Fail(state);
   RunTenMinutes(state, run);
 }
-BENCHMARK(BM_Headless600s_IdleLateGame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_Headless600s_IdleThreeHourFarm)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+void BM_Headless600s_AutopilotThreeHourFarm(benchmark::State& state) {
+  GameRun run("autopilot-late", SavesOf(state));
+  if (!run.LaunchOnSave(threeHourSave, true)) return Fail(state);
+  RunTenMinutes(state, run);
+}
+BENCHMARK(BM_Headless600s_AutopilotThreeHourFarm)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 }  // namespace

@@ -1,5 +1,7 @@
-// Frame cost of the harvest logic: a carried stack of growing size, and fifty plants
-// punched by one blow.
+// Engine micro-benchmarks on a bare farm built in code (no scene, no ground, pickups without
+// bodies): the stack grid's layout, a whole engine frame with a carried stack, and fifty bare
+// plants punched by one blow. They time mechanisms, not the game: the game's own figures are the
+// BM_Game* ones in game_bench.cpp, on the real scenes.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -73,18 +75,18 @@ struct Farm {
 
 // The stack grid's per-frame layout with an unchanged count: the visible budget is laid out,
 // the hidden bottom is not visited.
-void BM_StackLayout(benchmark::State& state) {
+void BM_Micro_StackLayout(benchmark::State& state) {
   Farm farm;
   farm.Carry(static_cast<int>(state.range(0)));
   farm.engine.Frame(frame);
   for (auto _ : state) farm.grid->Update();
   state.counters["laidOut"] = static_cast<double>(farm.grid->_live.size());
 }
-BENCHMARK(BM_StackLayout)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Micro_StackLayout)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // The stack changing at its top every frame, as when collecting and selling: one piece on,
 // one piece off, each followed by the layout.
-void BM_StackCollectAndHandOut(benchmark::State& state) {
+void BM_Micro_StackCollectAndHandOut(benchmark::State& state) {
   Farm farm;
   farm.Carry(static_cast<int>(state.range(0)));
   farm.engine.Frame(frame);
@@ -96,21 +98,21 @@ void BM_StackCollectAndHandOut(benchmark::State& state) {
     farm.grid->Update();
   }
 }
-BENCHMARK(BM_StackCollectAndHandOut)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Micro_StackCollectAndHandOut)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // A whole engine frame with the stack carried: the game logic plus the engine's own passes
 // over every component, which still visit the hidden pickups.
-void BM_FrameWithStack(benchmark::State& state) {
+void BM_Micro_EngineFrameWithStack(benchmark::State& state) {
   Farm farm;
   farm.Carry(static_cast<int>(state.range(0)));
   farm.engine.Frame(frame);
   for (auto _ : state) farm.engine.Frame(frame);
 }
-BENCHMARK(BM_FrameWithStack)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Micro_EngineFrameWithStack)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // One blow on fifty plants in reach: every plant loses seeds that become pickups; the
 // frame after it runs their tweens. Fresh plants are grown outside the timing.
-void BM_PunchFiftyPlants(benchmark::State& state) {
+void BM_Micro_PunchFiftyBarePlants(benchmark::State& state) {
   Farm farm;
   farm.engine.Frame(frame);
   for (auto _ : state) {
@@ -131,6 +133,6 @@ void BM_PunchFiftyPlants(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_PunchFiftyPlants)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Micro_PunchFiftyBarePlants)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

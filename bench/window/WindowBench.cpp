@@ -1,5 +1,7 @@
 // Frames per second of the window build, drawn offscreen at the phone's 540 x 960, and the
-// time from nothing to the first drawn frame. Draw calls are reported beside the rates.
+// time from nothing to the first drawn frame. Draw calls are reported beside the rates. The
+// late-game figure starts the game as a player does (start-up scene, then the game) on the save
+// of three hours of autopilot play (bench/data/README.md), with saves in memory.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -7,12 +9,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/Random.h"
+#include "engine/platform/MemoryStorage.h"
+#include "engine/platform/StorageService.h"
 #include "engine/scenefile/SceneManager.h"
 #include "engine/window/WindowApp.h"
 
@@ -67,6 +74,17 @@ void StrewPickups(Engine& engine, int count) {
   }
 }
 
+void TimeFrames(benchmark::State& state, Session& session) {
+  for (int i = 0; i < 10; ++i) session.app->RunFrame(frame);  // shaders compiled, caches warm
+  for (auto _ : state) session.app->RunFrame(frame);
+  const DrawStats& stats = session.app->GetRenderer().Stats();
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["instances"] = double(stats.instances);
+  state.counters["triangles"] = double(stats.triangles);
+  state.counters["components"] = double(session.engine->ComponentCount());
+}
+
 void RunScene(benchmark::State& state, int pickups) {
   Session session;
   std::string error;
@@ -75,17 +93,30 @@ void RunScene(benchmark::State& state, int pickups) {
     return;
   }
   StrewPickups(*session.engine, pickups);
-  for (int i = 0; i < 10; ++i) session.app->RunFrame(frame);  // shaders compiled, caches warm
-  for (auto _ : state) session.app->RunFrame(frame);
-  const DrawStats& stats = session.app->GetRenderer().Stats();
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["draw_calls"] = stats.drawCalls;
-  state.counters["instances"] = double(stats.instances);
-  state.counters["triangles"] = double(stats.triangles);
+  TimeFrames(state, session);
 }
 
 void BM_GameScene(benchmark::State& state) { RunScene(state, 0); }
 void BM_GameSceneWith10000Pickups(benchmark::State& state) { RunScene(state, 10000); }
+
+void BM_GameOnThreeHourFarm(benchmark::State& state) {
+  StorageService::Install(std::make_unique<MemoryStorage>());
+  std::ifstream in(PELMORA_BENCH_DATA_DIR "/ThreeHourFarm.dat", std::ios::binary);
+  const std::vector<uint8_t> save{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  Session session;
+  std::string error;
+  if (save.empty() || !StorageService::Get().Write("Pelmora.dat", save, &error)) {
+    state.SkipWithError(("no three-hour save: " + error).c_str());
+  } else if (!session.Start(0, &error)) {
+    state.SkipWithError(error.c_str());
+  } else {
+    SceneManager& scenes = SceneManager::Get();
+    for (int i = 0; i < 600 && scenes.ActiveSceneIndex() != 1; ++i) session.app->RunFrame(frame);
+    if (scenes.ActiveSceneIndex() != 1) state.SkipWithError("the game scene did not come");
+    else TimeFrames(state, session);
+  }
+  StorageService::Install(nullptr);
+}
 
 // From an empty process state to the first frame on screen: engine, scene, window, shaders.
 void BM_StartToFirstFrame(benchmark::State& state) {
@@ -104,6 +135,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 
 BENCHMARK(BM_GameScene)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_GameSceneWith10000Pickups)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_GameOnThreeHourFarm)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
