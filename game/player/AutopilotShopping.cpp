@@ -100,7 +100,7 @@ std::optional<Autopilot::UpgradeChoice> Autopilot::BestUpgrade(const FarmIndex& 
   auto consider = [&](UpgradeModel model, int price, Node* venue, bool shop) {
     if (at && venue != at) return;
     const UpgradeEntry* entry = UpgradeCatalogue::Find(model);
-    if (!entry || !Helps(*entry) || price <= 0) return;
+    if (!entry || !Helps(*entry) || price <= 0 || UpgradeCatalogue::IsAtHighest(model)) return;
     const bool affordable = price <= GameMaster::money && CanSpend(seen, price);
     if (affordable == forVideo) return;
     const float value = UpgradeWorth(model) / static_cast<float>(price);

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "engine/nrbf/DateTime.h"
 #include "game/state/GameState.h"
@@ -83,10 +85,13 @@ struct ExtraFamily {
 };
 
 // The bounds of the range column.
-inline constexpr int32_t maxLevel = 2000;      // an upgrade level; the dearest upgrade costs 2,000 x 400 at 2,000
-inline constexpr int32_t maxCapacityLevel = 200;  // a level that adds to what a holder keeps, 20 pieces a level
+// 4 hours of autopilot reach levels 20 to 53 and rank 41. Levels that add to what a holder
+// keeps or how fast it fills stop at 100 (about 11 million spent on each): past it, holders
+// filling once a frame and their pieces (each a scene object) outgrow 64 MB within 30 minutes.
+inline constexpr int32_t maxLevel = 1000;
+inline constexpr int32_t maxHolderLevel = 100;
 inline constexpr int32_t maxRank = 10000;
-inline constexpr int32_t maxNumber = 63;       // a world, punch style or corn kind: the content has 2, 5 and 5
+inline constexpr int32_t maxNumber = 63;       // a world, punch style or corn kind: the content has 2, 8 and 5
 inline constexpr size_t maxNumbers = 64;       // entries of a list of those, or of the carried counts
 inline constexpr int32_t maxCarried = 3000;    // carried pieces in all, each a scene object to rebuild
 inline constexpr size_t maxBuildings = 4096;   // buyables: the content has 57
@@ -110,12 +115,12 @@ constexpr void ForEachMember(Visitor&& v) {
   v(Int{"masterMove",         &PD::masterMove,         &GS::masterMove,         0, {0, maxNumber}});
   v(Int{"lvl_PunchPower",     &PD::lvl_PunchPower,     &GS::lvl_PunchPower,     1, {1, maxLevel}});
   v(Int{"lvl_PlayerSpeed",    &PD::lvl_PlayerSpeed,    &GS::lvl_PlayerSpeed,    1, {1, maxLevel}});
-  v(Int{"lvl_IdleCornSpeed",  &PD::lvl_IdleCornSpeed,  &GS::lvl_IdleCornSpeed,  1, {1, maxLevel}});
-  v(Int{"lvl_IdleCornMax",    &PD::lvl_IdleCornMax,    &GS::lvl_IdleCornMax,    1, {1, maxCapacityLevel}});
+  v(Int{"lvl_IdleCornSpeed",  &PD::lvl_IdleCornSpeed,  &GS::lvl_IdleCornSpeed,  1, {1, maxHolderLevel}});
+  v(Int{"lvl_IdleCornMax",    &PD::lvl_IdleCornMax,    &GS::lvl_IdleCornMax,    1, {1, maxHolderLevel}});
   v(Int{"lvl_workerSpeed",    &PD::lvl_workerSpeed,    &GS::lvl_workerSpeed,    1, {1, maxLevel}});
-  v(Int{"lvl_workerMax",      &PD::lvl_workerMax,      &GS::lvl_workerMax,      1, {1, maxCapacityLevel}});
+  v(Int{"lvl_workerMax",      &PD::lvl_workerMax,      &GS::lvl_workerMax,      1, {1, maxHolderLevel}});
   v(Int{"lvl_workerPower",    &PD::lvl_workerPower,    &GS::lvl_workerPower,    1, {1, maxLevel}});
-  v(Int{"lvl_workerHouseMax", &PD::lvl_workerHouseMax, &GS::lvl_workerHouseMax, 1, {1, maxCapacityLevel}});
+  v(Int{"lvl_workerHouseMax", &PD::lvl_workerHouseMax, &GS::lvl_workerHouseMax, 1, {1, maxHolderLevel}});
   v(Int{"lvl_magnet",         &PD::lvl_magnet,         &GS::lvl_magnet,         1, {1, maxLevel}});
   v(Bool{"isWorkerUnlocked",   &PD::isWorkerUnlocked,   &GS::isWorkerUnlocked,   false});
   v(Bool{"isIdleCornUnlocked", &PD::isIdleCornUnlocked, &GS::isIdleCornUnlocked, false});
@@ -132,6 +137,19 @@ template <class Visitor>
 constexpr void ForEachExtra(Visitor&& v) {
   //            name (key prefix)  game field     range          entries
   v(ExtraFamily{"CartLoad", &GS::cartLoads, {0, int32Max}, maxCarts});  // a cart's load on its way, credited at the next start
+}
+
+// The top of the range of the number row whose field is `field`; INT32_MAX for a field the
+// table does not bound. Code that raises a saved number stops there, so the game never makes a
+// value its next start would cut back.
+constexpr int32_t Highest(const int32_t* field) {
+  int32_t highest = INT32_MAX;
+  ForEachMember([&](const auto& row) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(row)>, Int>) {
+      if (row.field == field) highest = row.range.highest;
+    }
+  });
+  return highest;
 }
 
 constexpr size_t CountMembers() {

@@ -13,6 +13,7 @@
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
 #include "game/ui/UpgradeButtonPanel.h"
+#include "game/ui/UpgradeCatalogue.h"
 #include "game/ui/WindowManager.h"
 
 PEL_REGISTER_COMPONENT(UpgradeButton);
@@ -44,6 +45,7 @@ void UpgradeButton::SetButton(const std::string& img, const std::string& titleTe
 void UpgradeButton::BuyLine() {
   UpgradeButtonPanel* panel = Panel();
   if (!panel || !GameController::_instance) return;
+  if (UpgradeCatalogue::IsAtHighest(model)) return;  // no money for a level that cannot be had
   if (!GameController::_instance->SpendCoin(amount)) return;
   if (VibrationManager::_instance) VibrationManager::_instance->Vibrate(TapticModel::success);
   panel->UpgradeLine(model);

@@ -7,6 +7,7 @@
 
 #include "engine/math/Saturating.h"
 #include "game/state/GameMaster.h"
+#include "game/state/SaveTable.h"
 
 namespace {
 
@@ -56,10 +57,14 @@ int32_t UpgradeCatalogue::HousePrice(UpgradeModel model) {
   return entry ? Price(*entry->level, entry->houseBase, entry->step) : outsidePrice;
 }
 
-bool UpgradeCatalogue::RaiseLevel(UpgradeModel model) {
+bool UpgradeCatalogue::IsAtHighest(UpgradeModel model) {
   const UpgradeEntry* entry = Find(model);
-  if (!entry || *entry->level == std::numeric_limits<int32_t>::max()) return false;
-  *entry->level += 1;
+  return !entry || *entry->level >= SaveTable::Highest(entry->level);
+}
+
+bool UpgradeCatalogue::RaiseLevel(UpgradeModel model) {
+  if (IsAtHighest(model)) return false;
+  *Find(model)->level += 1;
   return true;
 }
 

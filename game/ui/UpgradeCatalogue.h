@@ -35,8 +35,10 @@ class UpgradeCatalogue {
   static int32_t HousePrice(UpgradeModel model);  // the same with the upgrade house constants
 
   // Raises the level field of `model` by one; false for a value outside the enumeration or a
-  // level already at INT32_MAX, which stays there rather than wrapping to a negative level.
+  // level already at its highest (the save table's bound, which a save never goes past).
   static bool RaiseLevel(UpgradeModel model);
+  // Whether `model` has no next level to sell: at its highest, or outside the enumeration.
+  static bool IsAtHighest(UpgradeModel model);
 
   // Whether the upgrade panel shows `model` locked, from the two unlock flags of the state.
   static bool IsLockedInPanel(const UpgradeEntry& entry);

@@ -9,6 +9,7 @@
 #include "game/state/AbbrevationUtility.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
+#include "game/ui/UpgradeCatalogue.h"
 #include "game/ui/UpgradePanel.h"
 #include "game/ui/WindowManager.h"
 
@@ -55,6 +56,7 @@ void UpgradeLine::SetLine(bool isLock, const std::string& img, const std::string
 void UpgradeLine::BuyLine() {
   UpgradePanel* panel = Panel();
   if (!panel || !GameController::_instance) return;
+  if (UpgradeCatalogue::IsAtHighest(model)) return;  // no money for a level that cannot be had
   if (!GameController::_instance->SpendCoin(amount)) return;
   panel->UpgradeLine(model);
 }

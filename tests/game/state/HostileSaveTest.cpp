@@ -53,8 +53,8 @@ TEST_F(HostileSave, ValuesOutOfRangeAreBroughtIntoRangeWithOneLogLineEach) {
       "money -100 -> 0",
       "masterMove -2 -> 0",
       "lvl_PunchPower -7 -> 1",
-      "lvl_IdleCornSpeed 2147483647 -> 2000",
-      "lvl_IdleCornMax 1073741824 -> 200",
+      "lvl_IdleCornSpeed 2147483647 -> 100",
+      "lvl_IdleCornMax 1073741824 -> 100",
       "lvl_workerHouseMax -2147483648 -> 1",
       "lvl_magnet 0 -> 1",
       "unlockMaster holds 6 numbers past the first 64, left out",
@@ -69,7 +69,7 @@ TEST_F(HostileSave, ValuesOutOfRangeAreBroughtIntoRangeWithOneLogLineEach) {
   EXPECT_EQ(GameMaster::rank, 1);
   EXPECT_EQ(GameMaster::money, 0);
   EXPECT_EQ(GameMaster::lvl_magnet, 1);
-  EXPECT_EQ(GameMaster::lvl_IdleCornSpeed, SaveTable::maxLevel);
+  EXPECT_EQ(GameMaster::lvl_IdleCornSpeed, SaveTable::maxHolderLevel);
   EXPECT_EQ(GameMaster::buildings["Ground_0_-8"], 0);
   EXPECT_EQ(GameMaster::unlockMaster.size(), SaveTable::maxNumbers);
   EXPECT_GT(UpgradeCatalogue::PanelPrice(UpgradeModel::magnet), 0) << "no free upgrade";

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "game/state/GameMaster.h"
+#include "game/state/SaveTable.h"
 #include "game/ui/UpgradeCatalogue.h"
 
 namespace {
@@ -96,10 +97,24 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{M::workerPower, &GameMaster::lvl_workerPower, "RV_Up_workerPower"},
                       FieldCase{M::workerHouseMax, &GameMaster::lvl_workerHouseMax, "RV_Up_workerHouseMax"}));
 
-TEST_F(UpgradeCatalogueTest, ALevelAtTheLargest32BitValueStaysThereInsteadOfWrapping) {
-  GameMaster::lvl_magnet = int32Max;
-  EXPECT_FALSE(UpgradeCatalogue::RaiseLevel(UpgradeModel::magnet));
-  EXPECT_EQ(GameMaster::lvl_magnet, int32Max);
+// Each level rises to the top of its save range and no further (a level a save held past it,
+// up to the largest 32-bit value, stays where it is).
+TEST_F(UpgradeCatalogueTest, ALevelRisesToTheTopOfItsSaveRangeAndStopsThere) {
+  for (int i = 0; i < upgradeModelCount; ++i) {
+    const auto model = static_cast<UpgradeModel>(i);
+    int32_t* level = UpgradeCatalogue::Find(model)->level;
+    const int32_t highest = SaveTable::Highest(level);
+    ASSERT_LT(highest, int32Max) << UpgradeCatalogue::EventName(model) << ": every level has a bound";
+    *level = highest - 1;
+    EXPECT_FALSE(UpgradeCatalogue::IsAtHighest(model));
+    EXPECT_TRUE(UpgradeCatalogue::RaiseLevel(model));
+    EXPECT_TRUE(UpgradeCatalogue::IsAtHighest(model));
+    EXPECT_FALSE(UpgradeCatalogue::RaiseLevel(model));
+    EXPECT_EQ(*level, highest);
+    *level = int32Max;
+    EXPECT_FALSE(UpgradeCatalogue::RaiseLevel(model));
+    EXPECT_EQ(*level, int32Max);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/platform/AnalyticsSink.h"
 #include "game/services/AdvertisementManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/state/SaveTable.h"
 #include "game/ui/UpgradeHouse.h"
 #include "tests/game/ui/UpgradePanelFixture.h"
 
@@ -116,6 +117,19 @@ TEST_F(UpgradePanelTest, BuyingWhenTheMoneyFellSinceTheRefreshChangesNothing) {
   EXPECT_EQ(GameMaster::lvl_PlayerSpeed, 1);
   EXPECT_FALSE(SaveFileExists());
   EXPECT_EQ(Row(M::playerSpeed).amountTxt->text, "$300");
+}
+
+// A save never holds a level past the save table's bound, so the game sells none past it.
+TEST_F(UpgradePanelTest, ALevelAtItsHighestIsNotSoldAndTakesNoMoney) {
+  GameMaster::lvl_workerHouseMax = SaveTable::Highest(&GameMaster::lvl_workerHouseMax);
+  GameMaster::isWorkerUnlocked = true;
+  GameMaster::money = 2000000000;
+  Open();
+  ForgetSave();
+  Row(M::workerHouseMax).BuyLine();
+  EXPECT_EQ(GameMaster::money, 2000000000);
+  EXPECT_EQ(GameMaster::lvl_workerHouseMax, SaveTable::maxHolderLevel);
+  EXPECT_FALSE(SaveFileExists());
 }
 
 TEST_F(UpgradePanelTest, ALockedRowKeepsWhatItShowedBefore) {
