@@ -34,6 +34,7 @@ void MasterHouse::OnTriggerEnter(Collider& other) {
   }
   if (CameraScript::_Instance && camPos) {
     CameraScript::_Instance->CustomPosition(camPos->Position(), camPos->EulerAngles(), camZoom, nullptr);
+    if (viewFrom > 0.0f) CameraScript::_Instance->ViewFrom(viewFrom);
   }
   Node* player = GameController::_instance ? GameController::_instance->mainPlayer.Get() : nullptr;
   if (!player || !playerPos) return;
@@ -48,5 +49,6 @@ void MasterHouse::Reflect(FieldVisitor& v) {
   v.Field("playerPos", playerPos);
   v.Field("camPos", camPos);
   v.Field("camZoom", camZoom);
+  v.Field("viewFrom", viewFrom);
   v.Field("styles", styles);
 }

@@ -17,6 +17,7 @@ class MasterHouse : public Component {
   Ref<Node> playerPos;   // where the player stands inside, and which way the body faces
   Ref<Node> camPos;      // the camera's position and angles while the panel is open
   float camZoom = 0.0f;  // the camera zoom while the panel is open
+  float viewFrom = 0.0f; // world units from the camera where the view starts drawing; 0: all
   // The styles this house teaches (rows of the master panel); empty: every style.
   std::vector<int> styles;
 

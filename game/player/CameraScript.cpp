@@ -1,8 +1,10 @@
 #include "game/player/CameraScript.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Application.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Node.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasScaler.h"
@@ -104,6 +106,16 @@ Routine CameraScript::FlyToAndBack(glm::vec3 _pos, glm::vec3 _rot, float _zoom) 
 void CameraScript::DefaultView() {
   target = Player();
   TweenBackToDefault();
+  Camera* camera = Camera::main();
+  if (camera && defaultNear >= 0.0f) camera->nearClip = defaultNear;
+  defaultNear = -1.0f;
+}
+
+void CameraScript::ViewFrom(float _near) {
+  Camera* camera = Camera::main();
+  if (!camera) return;
+  if (defaultNear < 0.0f) defaultNear = camera->nearClip;
+  camera->nearClip = std::max(defaultNear, _near);
 }
 
 void CameraScript::TweenBackToDefault() {

@@ -38,7 +38,10 @@ class CameraScript : public Component {
   void CustomPosition(glm::vec3 _pos, glm::vec3 _rot, float _zoom, Node* _target);
   // Flies to a point and back to the player in 4.3 s, holding the player still meanwhile.
   void GoToPosAndBack(glm::vec3 _pos, glm::vec3 _rot, float _zoom);
-  void DefaultView();
+  void DefaultView();  // follows the player at the rig's own angle and distance, drawing from near again
+  // Draws nothing nearer the camera than `_near` world units until DefaultView: a close view
+  // into a building shows what stands in it, not what stands between it and the camera.
+  void ViewFrom(float _near);
   bool IsFlying() const { return flightsRunning > 0; }
   // What a panel opened or closed during a flight wants: the flight keeps the player still
   // and hands this permission back when it lands.
@@ -56,4 +59,5 @@ class CameraScript : public Component {
   bool movementAfterFlight = true;  // the permission before the first running flight began
   Routine FlyToAndBack(glm::vec3 _pos, glm::vec3 _rot, float _zoom);
   void TweenBackToDefault();
+  float defaultNear = -1.0f;  // the main camera's near clip before ViewFrom; < 0: untouched
 };

@@ -54,11 +54,20 @@ const BuyableObject* ObjectAbove(const Ref<Node>& on) {
 
 }  // namespace
 
+// A panel or a camera flight that holds the player hides the pointer at once, and it comes
+// back as soon as the player may walk again.
 void QuestGuide::Update() {
   timer += Time::deltaTime;
-  if (timer < refreshSeconds && !TutorialRuns()) return;
+  const bool free = PlayerFree();
+  const bool changed = free != wasFree;
+  wasFree = free;
+  if (timer < refreshSeconds && !TutorialRuns() && !changed) return;
   timer = 0.0f;
   Refresh();
+}
+
+bool QuestGuide::PlayerFree() {
+  return !GameController::_instance || GameController::_instance->allowToMove;
 }
 
 void QuestGuide::Refresh() {
@@ -68,6 +77,7 @@ void QuestGuide::Refresh() {
 }
 
 QuestGuide::Goal QuestGuide::ChooseGoal() const {
+  if (!PlayerFree()) return {};
   if (TutorialRuns()) return TutorialGoal();
   for (const std::string& rule : rules)
     if (rule != "tutorial")

@@ -20,7 +20,7 @@ class WindowQuestPointer;
 // While the tutorial runs it alone is the goal, followed every frame, so the pointer and the
 // tutorial's arrows never point at two things. Otherwise the choice is made every
 // `refreshSeconds` of game time, not every frame. The badge beside the pointer shows the
-// goal's picture and price.
+// goal's picture and price. While a panel or a camera flight holds the player there is no goal.
 class QuestGuide : public Component {
   PEL_COMPONENT(QuestGuide, Component)
 
@@ -51,6 +51,7 @@ class QuestGuide : public Component {
   void Reflect(FieldVisitor& v) override;
 
  private:
+  static bool PlayerFree();
   bool TutorialRuns() const;
   Goal FromRule(const std::string& rule) const;
   Goal TutorialGoal() const;
@@ -61,4 +62,5 @@ class QuestGuide : public Component {
   void ShowOnBadge(const Goal& goal) const;
 
   float timer = 0.0f;
+  bool wasFree = true;
 };

@@ -129,6 +129,22 @@ class GamePanelsRender : public WindowTest, public ::testing::WithParamInterface
     EXPECT_TRUE(WritePng(fmt::format("{}/{}-{}x{}.png", dir, name, screen.x, screen.y), pixels, screen, &error)) << error;
   }
 
+  // The master stands whole between the HUD's rank bar and the top of the panel's card.
+  void ExpectMasterInView(MasterHouse& house) {
+    const float below = ScreenBox(*engine->Find("Canvas/Top/Rank")->GetComponent<UIRect>()).min.y;
+    const float above = ScreenBox(*Windows().masterPanel->node->GetChild(0)->GetComponent<UIRect>()).max.y;
+    const Node* master = house.anim->node;
+    const glm::vec3 feet = Camera::main()->WorldToScreenPoint(master->Position());
+    const glm::vec3 head = Camera::main()->WorldToScreenPoint(master->TransformPoint({0.0f, 3.3f, 0.0f}));
+    EXPECT_LT(head.y, below) << "the head stays under the HUD";
+    EXPECT_GT(head.y, above + 0.1f * float(screen.y));
+    EXPECT_GT(feet.y, above - 0.05f * float(screen.y)) << "the feet may stand just behind the card";
+    for (const glm::vec3& p : {head, feet}) {
+      EXPECT_GT(p.x, 0.0f);
+      EXPECT_LT(p.x, float(screen.x));
+    }
+  }
+
   // Every shown text under `panel` stays inside its own rectangle, clear of the other texts
   // and of buttons it is not part of.
   void ExpectTextsFit(Node* panel) {
@@ -223,27 +239,31 @@ TEST_P(GamePanelsRender, TheRankUpAndMasterPanelsFitTheirTexts) {
   ExpectTextsFit(Windows().rankUpPanel->node);
   Windows().rankUpPanel->Close();
   Seconds(4.5f);  // the camera's flight to the buildings ranks up to 12 open, and back
-  // Walking into the first master house: its panel and its fixed view of the master.
+  // Walking into each master house, the farm's and the island's: its panel and its fixed
+  // view of the master.
   Collider* body = GameController::_instance->mainPlayer->GetComponent<Collider>();
   ASSERT_NE(body, nullptr);
-  MasterHouse* house = engine->FindObjectOfType<MasterHouse>();
-  house->OnTriggerEnter(*body);
-  Seconds(3.0f);
-  Shot("master-panel");
-  // The master stands whole between the HUD's rank bar and the top of the panel's card.
-  const float below = ScreenBox(*engine->Find("Canvas/Top/Rank")->GetComponent<UIRect>()).min.y;
-  const float above = ScreenBox(*Windows().masterPanel->node->GetChild(0)->GetComponent<UIRect>()).max.y;
-  const Node* master = house->anim->node;
-  const glm::vec3 feet = Camera::main()->WorldToScreenPoint(master->Position());
-  const glm::vec3 head = Camera::main()->WorldToScreenPoint(master->TransformPoint({0.0f, 3.3f, 0.0f}));
-  EXPECT_LT(head.y, below) << "the head stays under the HUD";
-  EXPECT_GT(head.y, above + 0.1f * float(screen.y));
-  EXPECT_GT(feet.y, above - 0.05f * float(screen.y)) << "the feet may stand just behind the card";
-  for (const glm::vec3& p : {head, feet}) {
-    EXPECT_GT(p.x, 0.0f);
-    EXPECT_LT(p.x, float(screen.x));
+  const float near = Camera::main()->nearClip;
+  for (const char* path : {"MasterHouse/Entrance", "Island/MasterHouse/Entrance"}) {
+    SCOPED_TRACE(path);
+    Node* entrance = engine->Find(path);
+    ASSERT_NE(entrance, nullptr);
+    if (!entrance->IsActiveInHierarchy()) {  // the island is the second world
+      GameMaster::world = 1;
+      GameController::_instance->SetWorld(1);
+      Seconds(0.1f);
+    }
+    MasterHouse* house = entrance->GetComponent<MasterHouse>();
+    house->OnTriggerEnter(*body);
+    Seconds(3.0f);
+    Shot(std::string(path).rfind("Island", 0) == 0 ? "master-panel-island" : "master-panel");
+    ExpectMasterInView(*house);
+    EXPECT_GT(Camera::main()->nearClip, near) << "what stands between the camera and the house is not drawn";
+    ExpectTextsFit(Windows().masterPanel->node);
+    Windows().CloseMasterPanel();
+    Seconds(1.0f);
+    EXPECT_EQ(Camera::main()->nearClip, near) << "the usual view draws from near again";
   }
-  ExpectTextsFit(Windows().masterPanel->node);
 }
 
 TEST_P(GamePanelsRender, TheHudPowerUpOffersAndSettingsFitTheirTexts) {
