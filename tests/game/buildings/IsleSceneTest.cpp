@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/ui/WorldText.h"
 #include "game/buildings/Buyable_Building.h"
 #include "game/buildings/Buyable_Ground.h"
 #include "game/buildings/Trigger_Open.h"
@@ -118,17 +119,21 @@ TEST_F(IsleScene, RankLockedPlacesOpenForCornOnceTheRankIsReached) {
   }
 }
 
-TEST_F(IsleScene, HarvestingTheIslesFieldPaysTheStatueDown) {
+// The statue's label counts one thing, the corn brought to its pad: the isle's field grows
+// mild corn for anyone and pays nothing toward it.
+TEST_F(IsleScene, TheStatueIsPaidWithCornAloneAndItsLabelCountsThePieces) {
   Buy("Causeway");
   auto* statue = static_cast<Buyable_Building*>(Buyable(std::string(isle) + "/Statue"));
   ASSERT_NE(statue, nullptr);
   const int full = statue->coinToOpen;
+  ASSERT_NE(SpotOf(*statue)->GetComponent<Trigger_Open_Corn>(), nullptr);
+  EXPECT_EQ(statue->countTxt->text, std::to_string(full));
   auto* plot = engine.SceneRoot().Find(std::string(isle) + "/Field6/Plot0")->GetComponent<CornHolderScript>();
   ASSERT_TRUE(plot->currentCorn);
-  EXPECT_EQ(plot->currentCorn->building.Get(), statue);
-  EXPECT_EQ(plot->currentCorn->cornMatNum, 4) << "the dearest corn grows on the isle";
+  EXPECT_FALSE(plot->currentCorn->building) << "harvesting pays no building";
+  EXPECT_LE(plot->currentCorn->cornMatNum, 1) << "a free field grows the mild kinds";
   while (plot->currentCorn && !plot->currentCorn->complete) plot->currentCorn->GetHit(100, false);
-  EXPECT_EQ(statue->coinToOpen, full - 100);
+  EXPECT_EQ(statue->coinToOpen, full);
 }
 
 // Past the gate the fields are the dearest corn at rising prices, and the late landmarks wait
