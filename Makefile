@@ -58,7 +58,7 @@ bench: build
 
 # The economy as the autopilot meets it: 8 seeds x 3 hours, report.json and chart.png.
 BALANCE_SEEDS ?= 8
-BALANCE_HOURS ?= 3
+BALANCE_HOURS ?= 3.5
 balance: build
 	@$(BUILD)/bin/pelmora-balance --seeds $(BALANCE_SEEDS) --hours $(BALANCE_HOURS) --jobs $(JOBS) --out out/balance
 
