@@ -52,11 +52,7 @@ uint64_t TweenSystem::Add(Object& target, TweenProperty property, const glm::vec
   t.duration = std::max(duration, 0.0f);
   t.createdFrame = Time::frameCount;
   pending.push_back(slot);
-  if (t.target.index >= idsOf.size()) {
-    idsOf.resize(size_t(t.target.index) + 1);
-    killsOf.resize(size_t(t.target.index) + 1);
-  }
-  idsOf[t.target.index].push_back(t.id);
+  if (t.target.index >= killsOf.size()) killsOf.resize(size_t(t.target.index) + 1);
   t.kills = killsOf[t.target.index];
   return t.id;
 }
@@ -76,13 +72,8 @@ void TweenSystem::KillTweensOf(const Object& target) {
 }
 
 bool TweenSystem::HasTweens(const Object& target) const {
-  const uint32_t index = target.GetHandle().index;
-  if (index >= idsOf.size()) return false;
-  const std::vector<uint64_t>& ids = idsOf[index];
-  return std::any_of(ids.begin(), ids.end(), [&](uint64_t id) {
-    const TweenState* t = Find(id);
-    return t && t->target == target.GetHandle();
-  });
+  auto running = [&](uint32_t slot) { return slots[slot].target == target.GetHandle() && IsRunning(slots[slot]); };
+  return std::any_of(order.begin(), order.end(), running) || std::any_of(pending.begin(), pending.end(), running);
 }
 
 int TweenSystem::ActiveCount() const {
@@ -104,10 +95,9 @@ void TweenSystem::AfterUpdate() {
   });
 }
 
-// An ended tween's slot is free for the next one; its id leaves its target's list.
+// An ended tween's slot is free for the next one.
 void TweenSystem::Release(uint32_t slot) {
   TweenState& t = slots[slot];
-  std::erase(idsOf[t.target.index], t.id);
   t.ended = true;
   t.property = {};
   t.onComplete = nullptr;

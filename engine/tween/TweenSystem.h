@@ -15,7 +15,7 @@ class TweenSystem : public EngineSystem {
   TweenState* Find(uint64_t id);  // null once it has ended
   const TweenState* Find(uint64_t id) const;
   void KillTweensOf(const Object& target);  // costs what the target has, not what runs
-  bool HasTweens(const Object& target) const;
+  bool HasTweens(const Object& target) const;  // looks at every running tween: for tests and tools
   int ActiveCount() const;
 
   void AfterUpdate() override;
@@ -37,11 +37,8 @@ class TweenSystem : public EngineSystem {
   std::vector<uint32_t> freeSlots;
   std::vector<uint32_t> order;
   std::vector<uint32_t> pending;
-  // Per target, by its object index: the ids of its tweens, for asking whether it has any (an
-  // entry may still hold ids of ended or killed tweens, and of an earlier object with that index:
-  // each id is checked on use), and how often its tweens were killed. A kill only counts up: the
-  // tweens made before it kept the count they were made with and know they are over, so a kill
-  // touches one number, and its tweens leave with the frame.
-  std::vector<std::vector<uint64_t>> idsOf;
+  // Per target, by its object index: how often its tweens were killed. A kill only counts up:
+  // the tweens made before it kept the count they were made with and know they are over, so a
+  // kill touches one number, and its tweens leave with the frame.
   std::vector<uint32_t> killsOf;
 };
