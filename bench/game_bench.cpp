@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/FieldBlow.h"
 #include "bench/GameRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MeshRenderer.h"
@@ -84,47 +85,21 @@ void BM_GameFrame_CarriedStack(benchmark::State& state) {
 BENCHMARK(BM_GameFrame_CarriedStack)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // One blow of the player on fifty of the scene's own corn plants beside it, and the frame after
-// it (the knocked seeds fly as pickups). Argument 0 lays them out as the game's fields do: each
-// plant grown by its plot, plots 2.8 apart, the pickups kept by their plot. Argument 1 packs bare
-// plants 1 apart, closer than any field has them (their trigger volumes overlap), so the
-// seeds of neighbours collide too. Plants are grown and cleared outside the timing. Bare plants
-// grow in over a second (a scale tween from flat) and a player hits them grown, so the blow
-// waits for that: hit while flat, every seed would start inside the ground.
+// it (the knocked seeds fly as pickups); bench/FieldBlow.h stages it. Argument 0 lays the plants
+// out as the fields do, 1 packs bare plants 1 apart.
 void BM_GameBlowOnFiftyPlants(benchmark::State& state) {
-  const bool packed = state.range(0) == 1;
   GameRun run("blow");
   if (!run.Launch(false)) return Fail(state);
-  Node* grower = run.engine->FindTemplate(packed ? "CornPlant" : "CornPlot");
-  if (!grower) return state.SkipWithError("no CornPlant or CornPlot template");
-  Node& player = *GameController::_instance->mainPlayer;
-  auto* movement = player.GetComponent<PlayerMovement>();
-  const float gap = packed ? 1.0f : 2.8f;
-  const glm::vec3 at = player.Position() + (packed ? glm::vec3(0.0f, 0.0f, 40.0f) : glm::vec3(-12.0f, 0.2f, 36.0f));
+  bench::FieldBlow blow(run, state.range(0) == 1);
   int64_t pickups = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::vector<Node*> grown;
-    for (int i = 0; i < 50; ++i) {
-      grown.push_back(Instantiate(grower));
-      grown.back()->SetPosition(at + gap * glm::vec3(float(i % 10), 0.0f, float(i / 10)));
-    }
-    run.Frames(packed ? 70 : 2);
-    // In reach only now: a player with plants in reach punches on its own.
-    for (Node* n : grown)
-      if (auto* plant = n->GetComponentInChildren<CornScript>()) movement->corns.push_back(plant);
-    if (movement->corns.size() != grown.size()) return state.SkipWithError("a plant did not grow");
+    if (const std::string fault = blow.Grow(); !fault.empty()) return state.SkipWithError(fault.c_str());
     state.ResumeTiming();
-    movement->OnHitCorns(1);
+    blow.Blow();
     run.engine->Frame(frame);
     state.PauseTiming();
-    movement->corns.clear();
-    for (Node* n : grown) Destroy(n);
-    for (auto* pickup : run.engine->SceneRoot().GetComponentsInChildren<Collectibles>()) {
-      ++pickups;
-      if (!pickup->done) Destroy(pickup->node);
-    }
-    while (Node* carried = movement->GetCorn()) Destroy(carried);  // what flew onto the farmer
-    run.Frames(1);
+    pickups += blow.Clear();
     state.ResumeTiming();
   }
   // Pickups made per blow, so the figure reads per piece.
