@@ -4,6 +4,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/UIRect.h"
 #include "game/buildings/BuyableObject.h"
 #include "game/buildings/Trigger_Open.h"
 #include "game/buildings/TutorialScript.h"
@@ -120,6 +121,21 @@ TEST_F(NextGoalScene, TheDragHintStaysUntilTheFarmerFirstWalks) {
   Player()->SetPosition(Player()->Position() - glm::vec3(2.0f, 0.0f, 0.0f));
   Frame();
   EXPECT_FALSE(hint->hint->IsActiveInHierarchy()) << "once gone it stays gone";
+}
+
+// The pointer fades over the HUD's pills and the power-up timer, not only over buttons.
+TEST_F(NextGoalScene, ThePointerCountsTheHudAndThePowerUpTimerAsInterface) {
+  WindowQuestPointer& pointer = *guide->pointer;
+  Node* arrow = pointer.pointerRectTransformChild->node;
+  engine.Find("Canvas/PowerUps/PowerTimer")->SetActive(true);
+  Frame();
+  for (const char* path : {"Canvas/PowerUps/PowerTimer", "Canvas/Top/MoneyPanel", "Canvas/Top/CornPanel", "Canvas/Top/Rank/Back"}) {
+    const LocalRect box = engine.Find(path)->GetComponent<UIRect>()->ScreenBounds();
+    arrow->SetPosition(glm::vec3(box.Center(), 0.0f));
+    EXPECT_TRUE(pointer.IsOverOtherUIElement()) << path;
+  }
+  arrow->SetPosition(glm::vec3(10.0f, 400.0f, 0.0f));
+  EXPECT_FALSE(pointer.IsOverOtherUIElement()) << "over the world";
 }
 
 }  // namespace
