@@ -90,6 +90,12 @@ void Engine::TakeMovedNodes(std::vector<Node*>& into) {
   movedNodes.clear();
 }
 
+float Engine::FixedStepShare() const {
+  const double step = Time::fixedDeltaTime;
+  if (step <= 0.0) return 1.0f;
+  return static_cast<float>(std::clamp(fixedAccumulator / step, 0.0, 1.0));
+}
+
 EngineSystem& Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
   systems.push_back(std::move(system));
   return *systems.back();

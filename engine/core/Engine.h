@@ -80,6 +80,10 @@ class Engine {
   // call; each once, those destroyed since left out.
   void TakeMovedNodes(std::vector<Node*>& into);
 
+  // How far scaled time has run into the next fixed step, 0..1: drawing places things moved
+  // in fixed steps that far between their last two steps.
+  float FixedStepShare() const;
+
   // Pieces of the frame, public for tests that drive them one by one.
   void RunFixedStep();
   void RunUpdates();

@@ -29,6 +29,7 @@ constexpr int routines = 20;
 constexpr int tweens = 30;
 constexpr int animation = 40;
 constexpr int physics = 50;
+constexpr int drawnPoses = 55;  // after physics has moved the bodies of a step
 constexpr int audio = 60;
 constexpr int platform = 70;
 constexpr int scenes = 90;

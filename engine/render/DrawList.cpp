@@ -10,7 +10,6 @@ void DrawList::Clear() {
   grounds.clear();
   casters.clear();
   shadows.clear();
-  labels.clear();
 }
 
 size_t DrawList::InstanceCount() const {

@@ -8,8 +8,6 @@
 
 #include "engine/render/Instance.h"
 
-class WorldText;
-
 // Everything one frame draws in 3D, gathered from the scene before any GL call. The
 // batches keep their storage from frame to frame.
 struct DrawList {
@@ -37,7 +35,6 @@ struct DrawList {
   std::vector<Ground> grounds;
   std::vector<Caster> casters;
   std::vector<Instance> shadows;
-  std::vector<std::pair<const WorldText*, glm::mat4>> labels;  // with their world matrices
 
   void Clear();
   size_t InstanceCount() const;

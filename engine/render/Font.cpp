@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/core/Debug.h"
+#include "engine/view/TextMetrics.h"
 
 bool Font::Load(const std::string& path, std::string* error) {
   std::ifstream in(path, std::ios::binary);
@@ -97,16 +98,4 @@ bool Font::TakeAtlasChanged() {
   return changed;
 }
 
-uint32_t Font::NextCodepoint(std::string_view s, size_t& i) {
-  const auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
-  const uint8_t lead = byte(i++);
-  if (lead < 0x80) return lead;
-  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-  if (extra < 0 || lead >= 0xF8) return 0xFFFD;
-  uint32_t code = lead & (0x3F >> extra);
-  for (; extra > 0; --extra) {
-    if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
-    code = (code << 6) | (byte(i++) & 0x3F);
-  }
-  return code;
-}
+uint32_t Font::NextCodepoint(std::string_view s, size_t& i) { return TextMetrics::NextCodepoint(s, i); }

@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/Camera.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/math/Mathf.h"
+#include "engine/view/ScreenLayout.h"
 
 namespace {
 
@@ -29,20 +29,13 @@ bool Renderer::Init(bool es, const Settings& wanted, std::string* error) {
   return scene.Init(es, error) && ui.Init(es, error);
 }
 
+// The camera at its drawn pose (DrawnPoses), as the screen layout places labels from it.
 View Renderer::MakeView(glm::ivec2 size) {
-  const Camera* camera = Camera::main();
-  View v;
-  if (camera) {
-    v.view = camera->ViewMatrix();
-    v.projection = camera->ProjectionMatrix();
-    v.eye = camera->node->Position();
-    v.background = camera->backgroundColor;
-  } else {
-    static bool told = false;
-    if (!told) Debug::Log("no active camera; drawing from the default view");
-    told = true;
-    v = DefaultView(size);
-  }
+  if (std::optional<View> drawn = View::OfMainCamera(size)) return *drawn;
+  static bool told = false;
+  if (!told) Debug::Log("no active camera; drawing from the default view");
+  told = true;
+  View v = DefaultView(size);
   v.viewProjection = v.projection * v.view;
   v.size = size;
   return v;
@@ -72,7 +65,7 @@ void Renderer::DrawInto(RenderTarget& image, int samples, Engine& engine, glm::i
   glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   scene.Draw(engine, view, seconds, stats);
-  ui.DrawWorldTexts(scene.LastDrawList().labels, view, stats);
+  if (const ScreenLayout* layout = ScreenLayout::Get()) ui.DrawLabels(layout->Labels(view), size, stats);
   ui.DrawCanvases(size, overlayLines, stats);
   image.Resolve();
   ReportGlError();

@@ -8,7 +8,7 @@
 #include "engine/core/MeshRenderer.h"
 #include "engine/effects/ParticleBurst.h"
 #include "engine/render/Primitives.h"
-#include "engine/ui/WorldText.h"
+#include "engine/view/DrawnPoses.h"
 
 namespace {
 
@@ -61,6 +61,7 @@ void SceneCollector::Collect(Engine& engine, const Frustum& view, DrawList& out,
   rule = detail;
   list = &out;
   out.Clear();
+  poses = DrawnPoses::Get();
   const glm::mat4 identity(1.0f);
   for (const Node* root : {&engine.SceneRoot(), &engine.KeepAliveRoot()})
     for (const auto& child : root->Children()) Visit(*child, identity);
@@ -71,12 +72,11 @@ void SceneCollector::Collect(Engine& engine, const Frustum& view, DrawList& out,
 
 void SceneCollector::Visit(const Node& node, const glm::mat4& parentWorld) {
   if (!node.IsActiveInHierarchy()) return;
-  const glm::mat4 world = parentWorld * node.LocalMatrix();
+  const glm::mat4 world = poses ? poses->WorldOf(node, parentWorld) : parentWorld * node.LocalMatrix();
   for (const auto& component : node.Components()) {
     if (!component->IsActiveAndEnabled()) continue;
     if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) AddRenderer(*renderer, world);
     else if (const auto* burst = dynamic_cast<const ParticleBurst*>(component.get())) AddParticles(*burst);
-    else if (const auto* label = dynamic_cast<const WorldText*>(component.get())) AddLabel(*label, world);
   }
   for (const auto& child : node.Children()) Visit(*child, world);
 }
@@ -105,13 +105,6 @@ const std::string& SceneCollector::DetailFor(const std::string& mesh, const Mesh
   if (info.lowDetail.empty() || rule.pixelsPerUnit <= 0.0f) return mesh;
   const float distance = std::max(glm::length(centre - rule.eye), 1e-3f);
   return 2.0f * radius * rule.pixelsPerUnit / distance < rule.coarseBelow ? info.lowDetail : mesh;
-}
-
-void SceneCollector::AddLabel(const WorldText& label, const glm::mat4& world) {
-  if (label.text.empty() || label.color.a <= 0.0f) return;
-  if (!frustum->SphereVisible(glm::vec3(world[3]), label.fontSize * MaxScale(world) * float(label.text.size())))
-    return;
-  list->labels.emplace_back(&label, world);
 }
 
 void SceneCollector::AddWater(const MeshRenderer& renderer, const glm::mat4& world) {

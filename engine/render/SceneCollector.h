@@ -12,7 +12,7 @@ class Engine;
 class Node;
 class MeshRenderer;
 class ParticleBurst;
-class WorldText;
+class DrawnPoses;
 
 // When copies are small enough on screen to take the coarse version of their mesh.
 struct DetailRule {
@@ -22,7 +22,7 @@ struct DetailRule {
 };
 
 // Walks the active scene once per frame and sorts what it finds into a DrawList: mesh
-// renderers and particles into one batch per mesh, water planes, world labels, and blob
+// renderers and particles into one batch per mesh, water planes, and blob
 // shadows laid on the ground below every renderer that casts one. No GL here.
 class SceneCollector {
  public:
@@ -40,7 +40,6 @@ class SceneCollector {
   void Visit(const Node& node, const glm::mat4& parentWorld);
   void AddRenderer(const MeshRenderer& renderer, const glm::mat4& world);
   void AddParticles(const ParticleBurst& burst);
-  void AddLabel(const WorldText& label, const glm::mat4& world);
   void AddWater(const MeshRenderer& renderer, const glm::mat4& world);
   const std::string& DetailFor(const std::string& mesh, const MeshInfo& info, const glm::vec3& centre,
                                float radius) const;
@@ -50,6 +49,7 @@ class SceneCollector {
   std::unordered_map<std::string, MeshInfo> infos;
   std::unordered_set<std::string> warned;
   const Frustum* frustum = nullptr;
+  const DrawnPoses* poses = nullptr;  // nodes moved in fixed steps are drawn between steps
   DetailRule rule;
   DrawList* list = nullptr;
 };

@@ -14,17 +14,19 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/WorldText.h"
+#include "engine/view/TextMetrics.h"
 
 namespace {
 
 constexpr float outlineWidth = 2.6f;  // font pixels at bake size
+constexpr float labelOutlineWidth = 4.0f;
 using Style = QuadBatch::Style;
 
 glm::vec3 Apply(const glm::mat4& m, glm::vec2 p) { return glm::vec3(m * glm::vec4(p, 0.0f, 1.0f)); }
 
 }  // namespace
 
-std::string UiRenderer::FontPath() { return Application::contentPath + "/" + fontFile; }
+std::string UiRenderer::FontPath() { return TextMetrics::FontPath(); }
 
 UiRenderer::~UiRenderer() {
   if (atlas) glDeleteTextures(1, &atlas);
@@ -64,28 +66,20 @@ void UiRenderer::Flush(const glm::mat4& matrix, DrawStats& stats) {
   batch.Clear();
 }
 
-void UiRenderer::DrawWorldTexts(const std::vector<std::pair<const WorldText*, glm::mat4>>& labels, const View& view,
-                                DrawStats& stats) {
+// Over the world and under the interface, where the screen layout put them, each with a
+// dark outline so it reads on grass, water and roofs alike.
+void UiRenderer::DrawLabels(const std::vector<ScreenLayout::Label>& labels, glm::ivec2 screen, DrawStats& stats) {
   if (labels.empty()) return;
-  const glm::mat4 cameraWorld = glm::inverse(view.view);
-  for (const auto& [label, world] : labels) {
-    const auto quads = TextLayout::Arrange(font, label->Runs(), label->alignment, glm::vec2(0.0f), glm::vec2(0.0f));
-    glm::mat4 toWorld = world;
-    if (label->faceCamera) {
-      // Turned to the camera, keeping the node's position and scale.
-      const glm::vec3 scale(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
-                            glm::length(glm::vec3(world[2])));
-      toWorld = glm::mat4(cameraWorld[0] * scale.x, cameraWorld[1] * scale.y, -cameraWorld[2] * scale.z, world[3]);
-    }
-    AddGlyphs(quads, toWorld, label->color, outlineWidth);
+  for (const ScreenLayout::Label& label : labels) {
+    const auto quads = TextLayout::Arrange(font, label.runs, TextAlignment::middleCenter, label.rect.min, label.rect.size);
+    AddGlyphs(quads, glm::mat4(1.0f), label.label->color * glm::vec4(1.0f, 1.0f, 1.0f, label.alpha), labelOutlineWidth);
   }
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  Flush(glm::ortho(0.0f, float(screen.x), 0.0f, float(screen.y), -10000.0f, 10000.0f), stats);
   glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  Flush(view.viewProjection, stats);
-  glDepthMask(GL_TRUE);
 }
 
 void UiRenderer::DrawCanvases(glm::ivec2 screen, const std::vector<std::string>& overlayLines, DrawStats& stats) {

@@ -15,17 +15,17 @@
 #include "engine/render/View.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UIRect.h"
+#include "engine/view/ScreenLayout.h"
 
 struct GlyphQuad;
 class Image;
 class Text;
-class WorldText;
 
-// Draws the user interface: the labels that stand in the 3D world, the screen canvases over
+
+// Draws the user interface: the labels of the 3D world, the screen canvases over
 // everything (back to front, in one call), and text lines for the debug overlay.
 class UiRenderer {
  public:
-  static constexpr const char* fontFile = "fonts/DejaVuSans-Bold.ttf";  // under the content folder
   static std::string FontPath();  // the font in Application::contentPath
 
   UiRenderer() = default;
@@ -34,8 +34,7 @@ class UiRenderer {
   UiRenderer& operator=(const UiRenderer&) = delete;
 
   bool Init(bool es, std::string* error);  // a missing font only logs: shapes still draw
-  void DrawWorldTexts(const std::vector<std::pair<const WorldText*, glm::mat4>>& labels, const View& view,
-                      DrawStats& stats);
+  void DrawLabels(const std::vector<ScreenLayout::Label>& labels, glm::ivec2 screen, DrawStats& stats);
   // The canvases, then `overlayLines` (if any) in a panel at the top left.
   void DrawCanvases(glm::ivec2 screen, const std::vector<std::string>& overlayLines, DrawStats& stats);
   Font& GetFont() { return font; }

@@ -9,6 +9,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UIRect.h"
+#include "engine/view/DrawnPoses.h"
 #include "game/state/GameController.h"
 
 PEL_REGISTER_COMPONENT(CameraScript);
@@ -59,8 +60,10 @@ void CameraScript::Start() {
   }
 }
 
+// Drawn frames follow the target where it is drawn, between physics steps.
 void CameraScript::LateUpdate() {
   if (target) node->SetPosition(target->Position());
+  if (DrawnPoses* poses = DrawnPoses::Get()) poses->Follow(*node, target.Get());
 }
 
 void CameraScript::SetTarget(Node* _target) { target = _target; }

@@ -153,7 +153,6 @@ TEST_F(SceneRendererTest, WorldLabelsAreDrawnWhereTheirNodeIs) {
   label->fontSize = 8.0f;
   label->color = glm::vec4(1.0f);
   const auto pixels = Render();
-  EXPECT_EQ(List().labels.size(), 1u);
   // The ring of the O is white, its middle still the ground.
   EXPECT_NEAR(Centre(pixels).r, dark.r, 0.02f);
   EXPECT_GT(PixelCheck::CountNear(pixels, glm::vec3(1.0f), 0.1f), 500);
@@ -168,6 +167,7 @@ TEST(ContextTest, TheSameShadersDrawOnAnEsAndADesktopContext) {
     Random::InitState(1);
     Screen::width = 540;
     Screen::height = 960;
+    Application::contentPath = PELMORA_CONTENT_DIR;  // the font
     Engine engine;
     WindowApp::Options options;
     options.allowEs = es;
