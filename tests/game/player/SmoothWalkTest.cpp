@@ -14,14 +14,14 @@ class SmoothWalk : public GameLaunch {
  protected:
   SmoothWalk() : GameLaunch("smooth-walk") {}
 
-  // Walks straight down the screen at full speed with frames of `frameSeconds`, then the
+  // Walks straight to the right at full speed with frames of `frameSeconds`, then the
   // drawn camera's movement in each frame of the last two seconds.
   std::vector<float> CameraSteps(float frameSeconds) {
     Launch();
     const glm::vec2 finger(270.0f, 400.0f);
     Input::PushPointer(PointerAction::down, finger.x, finger.y);
     engine->Frame(frameSeconds);
-    Input::PushPointer(PointerAction::move, finger.x, finger.y - 150.0f);
+    Input::PushPointer(PointerAction::move, finger.x + 150.0f, finger.y);
     const int framesPerSecond = static_cast<int>(1.0f / frameSeconds + 0.5f);
     for (int i = 0; i < 3 * framesPerSecond; ++i) engine->Frame(frameSeconds);  // up to full speed
     std::vector<float> steps;
