@@ -93,6 +93,7 @@ std::vector<ScreenLayout::Label> ScreenLayout::Labels(const DrawnView& view) con
     const PixelRect wanted = AlignedAround(glm::vec2(at), size * pixelsPerUnit, label->alignment);
     const auto placed = rule.Place(wanted, glm::vec2(at), screen, keepOut);
     if (!placed) continue;
+    keepOut.push_back(placed->rect);  // the labels after it keep clear of it too
     Label shown{label, label->Runs(), placed->rect, placed->alpha};
     const float fit = placed->rect.size.y / size.y;  // a shrunk label's runs shrink with it
     for (TextRun& run : shown.runs) run.size *= fit;

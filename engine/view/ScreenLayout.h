@@ -16,7 +16,8 @@ struct DrawnView;
 // rectangles of the interface's visible elements, and every world label placed by the one
 // label rule (LabelRule) at the frame's drawn camera. The renderer draws the labels where
 // this puts them; anything else that shows a label in the world (a countdown over a pad)
-// is a WorldText and is placed the same way.
+// is a WorldText and is placed the same way. Labels are placed in the order they were
+// enabled, each keeping clear of those placed before it as of the interface.
 class ScreenLayout : public EngineSystem {
  public:
   static ScreenLayout* Get();  // the current engine's, or null

@@ -20,7 +20,6 @@ namespace {
 // (taller than about 9:17), above the second as wide.
 constexpr int tallBelow = 531;
 constexpr int wideAbove = 593;
-constexpr glm::vec3 tallZoom{0.0f, 0.0f, -74.0f};
 constexpr glm::vec2 wideReference{1080.0f, 600.0f};
 constexpr glm::vec3 defaultAngle{40.0f, 0.0f, 0.0f};
 
@@ -49,6 +48,7 @@ void CameraScript::OnDestroy() {
 void CameraScript::Start() {
   const float aspect = static_cast<float>(Screen::width) / static_cast<float>(Screen::height);
   const int a = static_cast<int>(std::floor(aspect * 1000.0f));
+  if (zoom) xPos = zoom->LocalPosition();  // the default view is where the scene puts it
   if (a < tallBelow) {
     xPos = tallZoom;
     if (zoom) zoom->SetLocalPosition(tallZoom);
@@ -133,6 +133,7 @@ void CameraScript::Reflect(FieldVisitor& v) {
   v.Field("rot", rot);
   v.Field("zoom", zoom);
   v.Field("canvases", canvases);
+  v.Field("tallZoom", tallZoom);
 }
 
 void CameraScript::ReflectMethods(MethodVisitor& v) { v.Method("DefaultView", this, &CameraScript::DefaultView); }

@@ -25,6 +25,7 @@ class CameraScript : public Component {
   Ref<Node> rot;                         // the angle node
   Ref<Node> zoom;                        // the distance node
   std::vector<Ref<CanvasScaler>> canvases;  // retuned on wide screens
+  glm::vec3 tallZoom{0.0f, 0.0f, -74.0f};   // local position of `zoom` on tall screens
 
   void Awake() override;
   void Start() override;       // aspect adaptation

@@ -22,6 +22,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/VideoCard.h"
+#include "engine/ui/WorldText.h"
+#include "engine/view/ScreenLayout.h"
 #include "engine/anim/Animator.h"
 #include "game/harvest/Collectibles.h"
 #include "game/harvest/PowerUpManager.h"
@@ -317,31 +319,58 @@ class CarriedStackRender : public GamePanelsRender {
     }
     Seconds(3.0f);  // every piece has glided into its slot
   }
-  // Pixels that change when the stack is switched off.
-  int StackPixels() {
+  // Pixels that change when the stack is switched off, and the top of them over the farmer
+  // (pixels from the bottom).
+  struct Changed {
+    int all = 0;
+    int top = 0;
+  };
+  Changed StackPixels() {
     const auto shown = Render();
     Node* stack = GameController::_instance->mainPlayer->GetComponent<PlayerMovement>()->box->node;
     stack->SetActive(false);
     const auto hidden = Render();
     stack->SetActive(true);
-    int changed = 0;
-    for (size_t i = 0; i + 3 < shown.size(); i += 4)
-      changed += std::abs(int(shown[i]) - int(hidden[i])) + std::abs(int(shown[i + 1]) - int(hidden[i + 1])) > 40;
+    Changed changed;
+    for (size_t i = 0; i + 3 < shown.size(); i += 4) {
+      if (std::abs(int(shown[i]) - int(hidden[i])) + std::abs(int(shown[i + 1]) - int(hidden[i + 1])) <= 40) continue;
+      ++changed.all;
+      const int x = int(i / 4 % size_t(screen.x)), y = int(i / 4 / size_t(screen.x));
+      if (std::abs(x - screen.x / 2) < screen.x / 8) changed.top = std::max(changed.top, y);
+    }
     return changed;
+  }
+  // The bottom of the lowest interface element in the upper half of the screen.
+  int InterfaceAbove() const {
+    float bottom = float(screen.y);
+    for (const ScreenLayout::HudElement& e : ScreenLayout::Get()->Hud())
+      if (e.rect.min.y > float(screen.y) * 0.5f) bottom = std::min(bottom, e.rect.min.y);
+    return int(bottom);
+  }
+  static bool CountShown(const std::string& count) {
+    for (const ScreenLayout::Label& label : ScreenLayout::Get()->Labels({Screen::width, Screen::height}))
+      if (label.label->text == count) return true;
+    return false;
   }
 };
 
-TEST_P(CarriedStackRender, ABiggerStackLooksBiggerAndTheFarmerStaysInSight) {
-  Carry(200);
-  const int two = StackPixels();
+// Up to the grid's budget a bigger stack looks bigger; past it the block stops growing, its
+// count floats over it, and none of it reaches under the interface.
+TEST_P(CarriedStackRender, ABiggerStackLooksBiggerThenShowsItsCountAndNeverReachesTheInterface) {
   Carry(100);
-  Shot("stack-300");
-  const int three = StackPixels();
-  Carry(700);
+  const Changed one = StackPixels();
+  Carry(100);
+  const Changed two = StackPixels();
+  EXPECT_GT(two.all, one.all * 11 / 10);
+  EXPECT_FALSE(CountShown("200")) << "all of it is in sight";
+  Carry(200);
+  Shot("stack-400");
+  EXPECT_TRUE(CountShown("400"));
+  Carry(600);
   Shot("stack-1000");
-  const int thousand = StackPixels();
-  EXPECT_GT(three, two * 11 / 10);
-  EXPECT_GT(thousand, three * 13 / 10);
+  const Changed thousand = StackPixels();
+  EXPECT_TRUE(CountShown("1000"));
+  EXPECT_LT(thousand.top, InterfaceAbove()) << "the stack stays under the top bar";
   // The farmer's red shirt is in sight, under the tallest stack too.
   Node* player = GameController::_instance->mainPlayer.Get();
   const auto withStack = Render();
