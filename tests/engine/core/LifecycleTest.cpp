@@ -330,4 +330,31 @@ TEST(Dispatch, SurvivorsOfManyDestroysKeepTheirOrder) {
   }
 }
 
+// Compaction moves the survivors down their lists; each must still be found where it now
+// stands when it is destroyed in turn, or the list keeps a pointer to a freed component.
+TEST(Dispatch, ASurvivorMovedByCompactionLeavesWhenDestroyedLater) {
+  Engine engine;
+  Recorder::log.clear();
+  std::vector<Node*> nodes;
+  for (int i = 0; i < 16; ++i) {
+    nodes.push_back(engine.CreateNode(std::to_string(i)));
+    nodes.back()->AddComponent<Recorder>()->label = std::to_string(i);
+  }
+  for (int i = 0; i < 4; ++i) Destroy(nodes[size_t(i)]);  // enough gaps to compact
+  engine.FlushDestroys();
+  Destroy(nodes[15]);
+  Destroy(nodes[9]);
+  engine.FlushDestroys();
+  ASSERT_EQ(engine.ComponentCount(), 10u);
+  Recorder::log.clear();
+  engine.RunUpdates();
+  std::vector<std::string> expected;
+  for (int i = 4; i < 15; ++i)
+    if (i != 9) expected.push_back(std::to_string(i) + ":Update");
+  std::vector<std::string> updates;
+  for (const auto& line : Recorder::log)
+    if (line.ends_with(":Update")) updates.push_back(line);
+  EXPECT_EQ(updates, expected);
+}
+
 }  // namespace

@@ -96,7 +96,8 @@ glm::quat RotationFromScratch(const Node* n) {
 
 TEST(Transform, CachedWorldPlacementFollowsEveryChangeOnTheChain) {
   Engine engine;
-  Node* top = engine.CreateNode("top");
+  Node* root = engine.CreateNode("root");
+  Node* top = engine.CreateNode("top", root);
   Node* middle = engine.CreateNode("middle", top);
   Node* leaf = engine.CreateNode("leaf", middle);
   Node* other = engine.CreateNode("other");
@@ -104,6 +105,8 @@ TEST(Transform, CachedWorldPlacementFollowsEveryChangeOnTheChain) {
   other->SetLocalEulerAngles({0, 30, 0});
   leaf->SetLocalPosition({1, 2, 3});
   const std::vector<std::function<void()>> changes{
+      [&] { root->SetLocalEulerAngles({0, 0, 40}); },  // three levels above the leaf
+      [&] { top->SetLocalEulerAngles({20, 0, 0}); },   // two levels above
       [&] { top->SetLocalPosition({5, 0, 0}); },
       [&] { middle->SetLocalEulerAngles({0, 90, 0}); },
       [&] { top->SetLocalScale(glm::vec3(2.0f)); },

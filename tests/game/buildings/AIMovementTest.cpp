@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/buildings/AIBuilding.h"
 #include "game/buildings/AIMovement.h"
 #include "game/buildings/AnimationTrigger.h"
@@ -123,6 +124,21 @@ TEST(AIMovement, CatchesPickupsOnlyWhileItHasRoom) {
   EXPECT_EQ(caught->node->GetParent(), world.worker->box->node);
   EXPECT_EQ(world.worker->cornTransforms.back().Get(), caught->node);
   EXPECT_TRUE(world.house->full);
+}
+
+// The catcher reaches far only while the worker punches, so what its blows knock off is
+// caught: a pickup lying 0.7 behind it stays on the ground while it idles.
+TEST(AIMovement, TheCatcherWidensWhileItPunches) {
+  WorkerWorld world;
+  CornScript* plant = world.MakePlant(0, 60, glm::vec3(40.0f, 0.0f, 0.0f));
+  Collectibles* pickup = world.MakePickup(0);
+  pickup->node->SetPosition(world.worker->node->Position() + glm::vec3(0.0f, 0.0f, -0.7f));
+  pickup->node->AddComponent<SphereCollider>()->SetRadius(0.05f);
+  world.Steps(10);
+  EXPECT_FALSE(pickup->done) << "idle, the catcher is small";
+  world.worker->corns = {plant};
+  world.Steps(10);
+  EXPECT_TRUE(pickup->done) << "punching, the catcher is wide";
 }
 
 TEST(AIMovement, WalksToItsTargetAndStandsWithinOneUnit) {

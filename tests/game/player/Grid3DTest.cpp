@@ -125,6 +125,26 @@ TEST(Grid3D, KeepsTheHidingRuleAsTheStackGrowsAndShrinks) {
   }
 }
 
+// Sold to the last piece and picked up again past the budget, the stack's hidden layers are
+// new pieces: they are hidden, not left standing where they were picked up.
+TEST(Grid3D, AnOverBudgetStackRefilledFromEmptyHidesItsNewBottomLayers) {
+  HarvestWorld world;
+  world.grid->maxSize = 2;  // L = 25, V = 50
+  auto& stack = world.player->cornTransforms;
+  Time::deltaTime = 1.0f;
+  for (int count : {80, 0, 80, 0, 101}) {
+    while (static_cast<int>(stack.size()) < count) world.player->CollectCorn(world.MakePickup(0), false);
+    while (static_cast<int>(stack.size()) > count) world.player->GetCorn();
+    if (count == 0) {
+      world.engine.FlushDestroys();
+      continue;
+    }
+    world.grid->SetPosition();
+    SCOPED_TRACE(count);
+    ExpectHiddenPrefix(stack, world.grid->HiddenCount(count));
+  }
+}
+
 // Once the stack rests the grid skips its pass, but an item moved, turned or switched off from
 // outside is laid out again in the next frame.
 TEST(Grid3D, AnItemTouchedWhileTheStackRestsGoesBackToItsSlot) {

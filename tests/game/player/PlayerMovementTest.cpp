@@ -202,7 +202,7 @@ TEST_P(WallTest, InsideAWallAFastWalkEasesDownToEightAndASlowOneIsLeftAlone) {
   EXPECT_NEAR(player->tmpSpeed, c.inside, 0.2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WallTest, ::testing::Values(WallCase{12.0f, 8.0f}, WallCase{6.0f, 6.0f}));
+INSTANTIATE_TEST_SUITE_P(Cases, WallTest, ::testing::Values(WallCase{12.0f, 8.0f}, WallCase{7.0f, 7.0f}, WallCase{6.0f, 6.0f}));
 
 TEST_F(PlayerMovementTest, RagdollHandsTheBodyToItsBonesAndPushesTheHeadForward) {
   Node* head = body->CreateChild("Head");

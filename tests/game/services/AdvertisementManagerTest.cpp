@@ -71,8 +71,12 @@ TEST_F(AdvertisementManagerTest, AButtonWokenBeforeTheManagerJoinsOnItsFirstFram
   EXPECT_EQ(std::count(second->buttons.begin(), second->buttons.end(), Ref<Button>(early)), 1);
 }
 
+// At 2.5 s the service has a video, but the manager's check (at 3 s) has not seen it yet:
+// the request goes by the manager's word.
 TEST_F(AdvertisementManagerTest, ARequestWhileNotReadyOnlyRemembersTheMode) {
-  engine.Frame(1.0f / 60.0f);
+  Run(2.5f);
+  ASSERT_TRUE(Video().IsReady("Rewarded_Android"));
+  ASSERT_FALSE(ads->isReady);
   GameMaster::money = 0;
   ads->ShowReward("rank");
   EXPECT_EQ(ads->ModeString(), "rank");

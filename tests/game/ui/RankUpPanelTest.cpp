@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/game/ui/HudFixture.h"
 
 namespace {
@@ -98,7 +100,15 @@ TEST_F(ProgressBarTest, ASecondCallRunsOnFromWhereTheFirstGot) {
   bar->SetBar(0, 50, 1);
   engine.Frame(1.0f / 600.0f);
   EXPECT_NEAR(Fill()->LocalScale().x, reached, 0.02f) << "starts from the current scale, not from 0 or 1";
-  Run(1.0f);
+  // Frame by frame the fill only glides: the first glide, had it run on, would pull it back up.
+  float last = Fill()->LocalScale().x;
+  for (int frame = 0; frame < 60; ++frame) {
+    engine.Frame(1.0f / 60.0f);
+    const float now = Fill()->LocalScale().x;
+    EXPECT_LT(std::abs(now - last), 0.1f) << "frame " << frame;
+    EXPECT_LT(now, reached + 0.1f) << "frame " << frame;
+    last = now;
+  }
   EXPECT_FLOAT_EQ(Fill()->LocalScale().x, 0.0f);
 }
 
