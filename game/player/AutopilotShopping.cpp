@@ -248,21 +248,21 @@ bool Autopilot::UseMasterPanel() {
 }
 
 // In a panel it buys the best of what this place sells until nothing there is affordable.
-// With nothing there it can pay for, it watches a video for the one it wants most.
+// Now and then, before buying, it watches a video for a level it cannot pay for yet (when
+// one is ready); then it buys the best of what this place sells until nothing there is
+// affordable.
 bool Autopilot::UseUpgradePanel() {
   if (goal != Goal::upgrade || !target) return false;
   const auto& lines = WindowManager::_instance->upgradePanel->lines;
-  const auto choice = BestUpgrade(*sight, target.Get());
-  if (choice && !choice->shop) {
+  const auto wish = VideoDue() ? BestUpgrade(*sight, target.Get(), true) : std::nullopt;
+  if (wish && !wish->shop)
     for (const Ref<UpgradeLine>& line : lines)
-      if (line && line->model == choice->model && line->buyBtn && GameMaster::money >= line->amount)
-        return Tap(line->buyBtn.Get());
-    return false;
-  }
-  const auto wish = VideoDue() && !choice ? BestUpgrade(*sight, target.Get(), true) : std::nullopt;
-  if (!wish || wish->shop) return false;
+      if (line && line->model == wish->model && WatchUpgradeVideo(*line->node)) return true;
+  const auto choice = BestUpgrade(*sight, target.Get());
+  if (!choice || choice->shop) return false;
   for (const Ref<UpgradeLine>& line : lines)
-    if (line && line->model == wish->model) return WatchUpgradeVideo(*line->node);
+    if (line && line->model == choice->model && line->buyBtn && GameMaster::money >= line->amount)
+      return Tap(line->buyBtn.Get());
   return false;
 }
 
@@ -270,15 +270,17 @@ bool Autopilot::UseShopPanel() {
   if (goal != Goal::upgrade || !target) return false;
   UpgradeButtonPanel& panel = *WindowManager::_instance->upgradeButtonPanel;
   if (!panel.current || panel.current->node != target.Get()) return false;
+  auto shown = [](const Ref<UpgradeButton>& slot, UpgradeModel model) {
+    return slot && slot->node->IsActiveInHierarchy() && slot->model == model;
+  };
+  const auto wish = VideoDue() ? BestUpgrade(*sight, target.Get(), true) : std::nullopt;
+  if (wish && wish->shop)
+    for (const Ref<UpgradeButton>& slot : panel.buttons)
+      if (shown(slot, wish->model) && WatchUpgradeVideo(*slot->node)) return true;
   const auto choice = BestUpgrade(*sight, target.Get());
-  const auto wish = VideoDue() && !choice ? BestUpgrade(*sight, target.Get(), true) : std::nullopt;
-  const auto& want = choice ? choice : wish;
-  if (!want || !want->shop) return false;
-  for (const Ref<UpgradeButton>& slot : panel.buttons) {
-    if (!slot || !slot->node->IsActiveInHierarchy() || slot->model != want->model) continue;
-    if (!choice) return WatchUpgradeVideo(*slot->node);
-    if (slot->buyBtn && GameMaster::money >= slot->amount) return Tap(slot->buyBtn.Get());
-  }
+  if (!choice || !choice->shop) return false;
+  for (const Ref<UpgradeButton>& slot : panel.buttons)
+    if (shown(slot, choice->model) && slot->buyBtn && GameMaster::money >= slot->amount) return Tap(slot->buyBtn.Get());
   return false;
 }
 
