@@ -1,4 +1,5 @@
-// The game's pictures: power-ups, settings, corn and the upgrade icons, registered with the
+// The game's pictures: power-ups, settings, corn, the upgrade icons and the guides (money to
+// pay or earn, the drag hint's finger, the mark of a video button), registered with the
 // engine's picture registry at program start. Sprite names in the scene data refer to them.
 #include <cassert>
 #include <cmath>
@@ -27,6 +28,7 @@ const glm::vec3 overalls{0.25f, 0.45f, 0.85f};
 const glm::vec3 red{0.9f, 0.24f, 0.2f};
 const glm::vec3 steel{0.86f, 0.88f, 0.92f};
 const glm::vec3 green{0.3f, 0.75f, 0.3f};
+const glm::vec3 videoRed{0.92f, 0.22f, 0.2f};
 
 // A knuckled fist seen from the front, thumb across, on a red cuff.
 std::vector<Mark> Fist() {
@@ -113,6 +115,23 @@ std::vector<Mark> Workers() {
   return {P::Inner("icon_worker", {0.32f, 0.12f}, 0.62f), P::Inner("icon_worker", {-0.28f, -0.1f}, 0.78f)};
 }
 
+std::vector<Mark> Cash() {
+  return {P::Disc({0, 0}, 0.9f, gold), P::Ring({0, 0}, 0.72f, 0.07f, goldDark, false),
+          P::Label("$", {0, -0.02f}, 1.05f, white)};
+}
+
+// A hand pointing up with its index finger, as a finger on the screen; tilted a little.
+std::vector<Mark> Hand() {
+  return {P::Box({0.06f, -0.82f}, {0.3f, 0.16f}, 0.06f, blue, -8.0f),
+          P::Box({0.04f, -0.3f}, {0.36f, 0.38f}, 0.22f, skin, -8.0f),
+          P::Box({-0.08f, 0.36f}, {0.13f, 0.44f}, 0.12f, skin, -8.0f),
+          P::Box({0.2f, -0.02f}, {0.12f, 0.2f}, 0.11f, skinShade, -8.0f, false),
+          P::Box({0.36f, -0.08f}, {0.11f, 0.17f}, 0.1f, skinShade, -8.0f, false),
+          P::Box({-0.38f, -0.28f}, {0.12f, 0.24f}, 0.11f, skin, 38.0f)};
+}
+
+std::vector<Mark> Play() { return {P::Disc({0, 0}, 0.92f, videoRed), P::Triangle({0.1f, 0}, {0.42f, 0.42f}, white)}; }
+
 bool RegisterAll() {
   bool all = true;
   auto add = [&](const char* name, std::vector<Mark> marks) { all = Pictures::Register(name, std::move(marks)) && all; };
@@ -133,6 +152,9 @@ bool RegisterAll() {
   add("icon_worker_power", P::WithBadge(Worker(), "badge_fist"));
   add("icon_house_max", P::WithBadge(House(), "badge_plus"));
   add("icon_magnet", Magnet());
+  add("icon_cash", Cash());  // guides
+  add("icon_hand", Hand());
+  add("icon_play", Play());
   assert(all && "two pictures of one name");
   return all;
 }
