@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Node.h"
 #include "engine/core/SameBits.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutLookup.h"
@@ -18,6 +19,7 @@ const std::vector<UIHitTargets::Target>& UIHitTargets::Get(const std::vector<UIL
 }
 
 bool UIHitTargets::Contains(const Target& target, const glm::vec2& screenPoint) {
+  if (target.button && minimumButtonPixels > 0.0f) return target.rect->CornersContain(screenPoint, minimumButtonPixels);
   return target.rect->CornersContain(screenPoint);
 }
 
@@ -61,7 +63,7 @@ void UIHitTargets::LayOut(const std::vector<UILayer>& layers) {
       UIRect* rect = g->raycastTarget ? g->Rect() : nullptr;
       if (!rect) continue;
       rect->ScreenCorners();
-      targets.push_back({g, rect, layer.canvas, static_cast<int>(i)});
+      targets.push_back({g, rect, layer.canvas, static_cast<int>(i), g->node->GetComponent<Button>() != nullptr});
       AddChain(*rect);
     }
   }

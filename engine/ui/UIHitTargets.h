@@ -34,7 +34,11 @@ class UIHitTargets {
     UIRect* rect = nullptr;
     Canvas* canvas = nullptr;  // its root canvas
     int depth = 0;             // its place in the canvas's draw order
+    bool button = false;       // a button's graphic: hit within minimumButtonPixels of its centre
   };
+  // A finger needs about 44 CSS pixels; a touch platform sets what that is in screen pixels,
+  // and a button drawn smaller is hit as if it were that large (0: as drawn).
+  static inline float minimumButtonPixels = 0.0f;
   // The targets back to front, laid out; the pointers hold until the UI next changes.
   // `layersBuilt` counts the UI system's rebuilds of `layers`.
   const std::vector<Target>& Get(const std::vector<UILayer>& layers, uint64_t layersBuilt);

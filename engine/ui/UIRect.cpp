@@ -137,6 +137,16 @@ bool UIRect::CornersContain(const glm::vec2& point) const {
   return u >= 0.0f && u < 1.0f && v >= 0.0f && v < 1.0f;
 }
 
+bool UIRect::CornersContain(const glm::vec2& point, float size) const {
+  if (!(std::abs(det) > 1e-9f)) return false;
+  const glm::vec2 d = point - corners[0];
+  const float u = (d.x * up.y - d.y * up.x) / det;
+  const float v = (across.x * d.y - across.y * d.x) / det;
+  const float du = std::max(0.0f, size / glm::length(across) - 1.0f) * 0.5f;
+  const float dv = std::max(0.0f, size / glm::length(up) - 1.0f) * 0.5f;
+  return u >= -du && u < 1.0f + du && v >= -dv && v < 1.0f + dv;
+}
+
 bool UIRect::KeptLayoutHolds() const {
   if (IsDestroyQueued() || ownCanvas.FoundIsQueued() || parentRect.FoundIsQueued() || parentCanvas.FoundIsQueued())
     return false;

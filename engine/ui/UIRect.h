@@ -63,6 +63,8 @@ class UIRect : public Component {
   // finds not queued for destruction), and the point test on the corners as they are.
   bool KeptLayoutHolds() const;
   bool CornersContain(const glm::vec2& point) const;
+  // The same on the corners grown about their centre to at least `size` pixels along each edge.
+  bool CornersContain(const glm::vec2& point, float size) const;
 
   struct ParentFrame {
     glm::vec2 size{0.0f};

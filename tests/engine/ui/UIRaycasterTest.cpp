@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIHitTargets.h"
 #include "engine/ui/UIRaycaster.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -79,6 +81,25 @@ TEST_F(UIRaycast, RotatedElementsAreHitOnlyInsideTheirTurnedShape) {
   arrow->node->SetLocalEulerAngles({0, 0, 45});
   EXPECT_TRUE(HitNames({270 + 48, 480 + 48}).empty());   // a corner of the unturned square
   EXPECT_FALSE(HitNames({270 + 68, 480}).empty());       // beyond the unturned edge, inside the diamond
+}
+
+// A touch platform asks for buttons a finger can hit: a 40 x 20 button is hit across 60 x 60,
+// an image that is no button only where it is drawn, and a large button only where it is drawn.
+TEST_F(UIRaycast, SmallButtonsAreHitAcrossTheMinimumTouchSize) {
+  Canvas* hud = MakeCanvas("Hud");
+  Image* small = MakeImage(hud->node, "Small", {.size = {40, 20}, .position = {-150, 0}});
+  small->node->AddComponent<Button>();
+  MakeImage(hud->node, "Picture", {.size = {40, 20}, .position = {0, 0}});
+  MakeImage(hud->node, "Large", {.size = {100, 100}, .position = {150, 0}})->node->AddComponent<Button>();
+  const PointCase cases[] = {
+      {{270 - 150 + 29, 480 + 29}, true},  {{270 - 150 - 31, 480}, false}, {{270 - 150, 480 - 31}, false},
+      {{270 + 25, 480 + 15}, false},       {{270 + 150 + 51, 480}, false},
+  };
+  UIHitTargets::minimumButtonPixels = 60.0f;
+  for (const PointCase& c : cases)
+    EXPECT_EQ(!HitNames(c.point).empty(), c.hit) << "at (" << c.point.x << ", " << c.point.y << ")";
+  UIHitTargets::minimumButtonPixels = 0.0f;
+  EXPECT_TRUE(HitNames({270 - 150 + 29, 480 + 29}).empty());
 }
 
 TEST_F(UIRaycast, PointerOverUiUsesThePointerPosition) {
