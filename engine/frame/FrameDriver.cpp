@@ -112,8 +112,12 @@ bool FrameDriver::WriteScreenshotFile(const std::string& path) {
 }
 
 void FrameDriver::StoreScreenshot(const std::string& name) {
-  StorageService& storage = StorageService::Get();
   const std::vector<uint8_t> png = presenter->ScreenshotPng(engine);
+  if (screenshotKeeper && !png.empty()) {
+    screenshotKeeper(name, png);
+    return;
+  }
+  StorageService& storage = StorageService::Get();
   std::string error = png.empty() ? "no image" : "";
   if (!png.empty() && storage.Write(name, png, &error)) Debug::Log("screenshot: " + storage.Where(name));
   else Debug::LogError("cannot write the screenshot " + storage.Where(name) + " (" + error + ")");

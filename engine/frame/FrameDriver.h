@@ -1,5 +1,7 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,9 @@ class FrameDriver {
   FrameDriver& operator=(const FrameDriver&) = delete;
 
   void SetPresenter(FramePresenter* presenter);  // not owned; null draws nothing
+  // Takes each screenshot named without a folder instead of the store (a web page downloads it).
+  using ScreenshotKeeper = std::function<void(const std::string& name, const std::vector<uint8_t>& png)>;
+  void SetScreenshotKeeper(ScreenshotKeeper keeper) { screenshotKeeper = std::move(keeper); }
   bool Running() const;          // false once the game quit or a limit was reached
   void Tick(float seconds);      // one frame of that much game time (before time scale)
   int Finish();                  // ends the run once; returns Application::exitCode
@@ -52,6 +57,7 @@ class FrameDriver {
   Settings settings;
   FramePresenter* presenter = nullptr;
   std::vector<std::string> pendingScreenshots;
+  ScreenshotKeeper screenshotKeeper;
   Clock::time_point created;
   double firstFrameSeconds = -1.0;
   double gameSeconds = 0.0;

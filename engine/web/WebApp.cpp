@@ -3,7 +3,9 @@
 #include <emscripten.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -15,6 +17,18 @@ namespace {
 
 void Loop(void* app) { static_cast<WebApp*>(app)->Frame(); }
 
+// A screenshot (P) becomes a download: a page has no folder of its own to keep it in.
+EM_JS(void, DownloadFile, (const char* name, const uint8_t* bytes, int size), {
+  var blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: 'image/png'});
+  var link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = UTF8ToString(name);
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
+});
+
 }  // namespace
 
 WebApp::WebApp(Engine& e, FrameDriver::Settings settings) : engine(e), input(canvas), driver(e, std::move(settings)) {}
@@ -22,14 +36,17 @@ WebApp::WebApp(Engine& e, FrameDriver::Settings settings) : engine(e), input(can
 bool WebApp::Open(std::string* error) {
   if (!canvas.Open(error)) return false;
   presenter = std::make_unique<GlPresenter>(canvas);
-  // Four samples cost a phone's GPU little; SwiftShader plays without (GlPresenter decides).
-  if (!presenter->Init(4, error)) return false;
+  if (!presenter->Init(canvas.AffordableSamples(), error)) return false;
   Debug::Log("web: " + GlDescription());
   if (AudioSystem* audio = engine.GetSystem<AudioSystem>()) sound = std::make_unique<WebAudioOutput>(audio->Mixer());
   input.Attach([this] {
     if (sound) sound->Start();
   });
   driver.SetPresenter(presenter.get());
+  driver.SetScreenshotKeeper([](const std::string& name, const std::vector<uint8_t>& png) {
+    DownloadFile(name.c_str(), png.data(), int(png.size()));
+    Debug::Log("screenshot: downloaded " + name);
+  });
   return true;
 }
 
@@ -46,6 +63,7 @@ void WebApp::Frame() {
   const float seconds = pacer.BeginFrame();
   canvas.FitToPage();
   driver.Tick(seconds);
+  if (sound) sound->TopUp();
   ReportScene();
   if (!driver.Running()) End();
 }

@@ -14,9 +14,9 @@ std::vector<float> block;
 
 // Returns the context's sample rate, or 0 without Web Audio. Where the page may run an audio
 // worklet (a secure context: https or this machine), the sound is played on the browser's audio
-// thread from a few blocks queued ahead, which the worklet asks the page for as it plays them,
-// so a long frame on the page does not break the sound up. Elsewhere (a plain http address on
-// the local network, an old browser) a script processor pulls each block as it is due.
+// thread from blocks mixed ahead on the page, topped up every frame and whenever the worklet
+// reports, so a long frame on the page does not break the sound up. Elsewhere (a plain http
+// address on the local network, an old browser) a script processor pulls each block as it is due.
 EM_JS(int, StartWebAudio, (int frames), {
   var Context = window.AudioContext || window.webkitAudioContext;
   if (!Context) return 0;
@@ -46,37 +46,68 @@ EM_JS(int, StartWebAudio, (int frames), {
   if (!(window.isSecureContext && context.audioWorklet && window.AudioWorkletNode)) {
     useScriptProcessor();
   } else {
-    // Blocks of interleaved stereo in a queue; silence while it is empty.
+    // A queue of interleaved stereo blocks, played as they come; silence while it is empty.
+    // Every few render quanta it tells the page how much it has played (with the audio clock's
+    // time of that count) and how often it ran dry.
     var code = 'class PelmoraOutput extends AudioWorkletProcessor {' +
-      ' constructor(o) { super(); this.frames = o.processorOptions.frames; this.queue = []; this.at = 0;' +
-      '  this.queued = 0; this.asked = 0;' +
-      '  this.port.onmessage = (e) => { this.queue.push(e.data); this.queued += e.data.length / 2;' +
-      '   this.asked -= this.frames; }; }' +
+      ' constructor() { super(); this.queue = []; this.at = 0; this.played = 0; this.dry = 0; this.quanta = 0;' +
+      '  this.port.onmessage = (e) => { this.queue.push(e.data); }; }' +
       ' process(inputs, outputs) {' +
       '  const out = outputs[0], left = out[0], right = out[1] || out[0], n = left.length;' +
-      '  for (let i = 0; i < n; i++) {' +
+      '  let i = 0;' +
+      '  while (i < n && this.queue.length) {' +
       '   const block = this.queue[0];' +
-      '   if (!block) { left.fill(0, i); right.fill(0, i); break; }' +
-      '   left[i] = block[this.at]; right[i] = block[this.at + 1]; this.at += 2; this.queued--;' +
+      '   left[i] = block[this.at]; right[i] = block[this.at + 1]; this.at += 2; i++;' +
       '   if (this.at >= block.length) { this.queue.shift(); this.at = 0; } }' +
-      '  while (this.queued + this.asked < 4 * this.frames) { this.port.postMessage(0); this.asked += this.frames; }' +
+      '  if (i < n) { left.fill(0, i); right.fill(0, i); if (this.played > 0) this.dry++; }' +
+      '  this.played += i;' +
+      '  if (++this.quanta % 8 === 0 || i < n)' +
+      '   this.port.postMessage({played: this.played, time: currentTime + n / sampleRate, dry: this.dry});' +
       '  return true; } }' +
       ' registerProcessor("pelmora-output", PelmoraOutput);';
-    var step = frames >> 1;  // blocks half the script processor's, four kept ahead: about 46 ms
     var url = URL.createObjectURL(new Blob([code], {type: 'application/javascript'}));
     context.audioWorklet.addModule(url).then(function() {
       var node = new AudioWorkletNode(context, 'pelmora-output',
-        {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2], processorOptions: {frames: step}});
-      node.port.onmessage = function() {
-        var copy = new Float32Array(2 * step), block = mix(step);
-        if (block) copy.set(block);
-        node.port.postMessage(copy, [copy.buffer]);
+        {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2]});
+      node.port.onmessage = function(e) {
+        audio.played = e.data.played;
+        audio.playedAt = e.data.time;
+        audio.dry = e.data.dry;
+        audio.topUp(false);
       };
       node.connect(context.destination);
       audio.node = node;
       audio.kind = 'worklet';
+      audio.topUp(false);
     }).catch(function() { useScriptProcessor(); });
   }
+  // The mix is made ahead, on the page's thread, by as much as the longest gap between frames
+  // of the last two seconds needs (and a margin): at 60 frames a second that is the floor of
+  // 50 ms, which with the device's own output latency keeps what is heard within 100 ms of the
+  // frame that played it; frames of 100 ms get about 175 ms, so the queue never runs dry.
+  var rate = context.sampleRate, step = frames >> 3;  // blocks of 128 frames, one render quantum
+  audio.sent = 0; audio.played = 0; audio.playedAt = 0; audio.dry = 0; audio.aheadMs = 50; audio.lastFrame = 0;
+  var gaps = [];
+  var aim = function(now) {
+    if (audio.lastFrame) gaps.push([now, now - audio.lastFrame]);
+    audio.lastFrame = now;
+    while (gaps.length && gaps[0][0] < now - 2000) gaps.shift();
+    var longest = 0;
+    for (var g = 0; g < gaps.length; g++) longest = Math.max(longest, gaps[g][1]);
+    audio.aheadMs = Math.min(300, Math.max(50, 1.5 * longest + 25));
+  };
+  audio.topUp = function(fromFrame) {
+    if (fromFrame) aim(performance.now());
+    if (audio.kind !== 'worklet' || context.state !== 'running') return;
+    var played = audio.played + Math.max(0, context.currentTime - audio.playedAt) * rate;
+    var want = Math.ceil((audio.aheadMs / 1000 * rate - (audio.sent - played)) / step);
+    if (want <= 0) return;
+    var copy = new Float32Array(2 * step * want), block = mix(step * want);
+    if (block) copy.set(block);
+    audio.sent += step * want;
+    audio.node.port.postMessage(copy, [copy.buffer]);
+  };
+  audio.latencyMs = function() { return audio.aheadMs + 1000 * (context.outputLatency || context.baseLatency || 0); };
   // Out of sight the game stands still (no animation frames), and so does its sound. Some
   // browsers resume sound only inside a gesture (or stop it for a call), so a touch, click or
   // key in sight also brings it back.
@@ -106,6 +137,13 @@ bool WebAudioOutput::Start() {
   pulled = &mixer;
   started = true;
   return true;
+}
+
+void WebAudioOutput::TopUp() {
+  if (!started) return;
+  EM_ASM({
+    if (Module.pelmoraAudio && Module.pelmoraAudio.topUp) Module.pelmoraAudio.topUp(true);
+  });
 }
 
 float* WebAudioOutput::Pull(int frames) {

@@ -3,7 +3,10 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include "engine/ui/UIHitTargets.h"
 
 namespace {
 
@@ -15,6 +18,16 @@ EM_JS(int, RendererIsSoftware, (), {
   var name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
   return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
 });
+
+// The page's setting (index.html: ?ratio=N), else 2: past two drawing pixels per CSS pixel a
+// phone's screen shows little more, and the cost grows with the square of the ratio.
+EM_JS(double, MaxPixelRatio, (), {
+  var wanted = Number(Module.pelmoraMaxPixelRatio);
+  return wanted > 0 ? wanted : 2;
+});
+
+// Gigabytes of memory the browser admits to (Chromium's navigator.deviceMemory), 0 if unknown.
+EM_JS(double, DeviceMemory, (), { return Number(navigator.deviceMemory) || 0; });
 
 }  // namespace
 
@@ -45,11 +58,12 @@ bool WebCanvas::Open(std::string* error) {
 void WebCanvas::FitToPage() {
   double cssWidth = 0.0, cssHeight = 0.0;
   emscripten_get_element_css_size(selector, &cssWidth, &cssHeight);
-  const double ratio = emscripten_get_device_pixel_ratio();
+  const double ratio = std::min(emscripten_get_device_pixel_ratio(), MaxPixelRatio());
   const glm::ivec2 wanted{int(std::lround(cssWidth * ratio)), int(std::lround(cssHeight * ratio))};
   if (wanted.x <= 0 || wanted.y <= 0) return;
   if (wanted != size) emscripten_set_canvas_element_size(selector, wanted.x, wanted.y);
   size = wanted;
+  UIHitTargets::minimumButtonPixels = float(44.0 * ratio);  // a finger's width, as phones' guidelines ask
 }
 
 glm::vec2 WebCanvas::PixelsPerCssPixel() const {
@@ -57,4 +71,13 @@ glm::vec2 WebCanvas::PixelsPerCssPixel() const {
   emscripten_get_element_css_size(selector, &cssWidth, &cssHeight);
   if (cssWidth <= 0.0 || cssHeight <= 0.0) return glm::vec2(1.0f);
   return {float(size.x / cssWidth), float(size.y / cssHeight)};
+}
+
+// Four samples where the buffer is small and the phone not a small one; two past about 1.5
+// million pixels or on a phone with 2 GB or less. The renderer takes fewer where the driver
+// offers fewer, and none on a software renderer.
+int WebCanvas::AffordableSamples() const {
+  const double memory = DeviceMemory();
+  const bool large = double(size.x) * double(size.y) > 1.5e6;
+  return large || (memory > 0.0 && memory <= 2.0) ? 2 : 4;
 }

@@ -7,7 +7,8 @@
 
 // The page's <canvas id="canvas"> with a WebGL2 context (the renderer's ES 3.0 shaders run on
 // it as they are). Its drawing buffer follows the element's size on the page times the
-// device's pixel ratio, so the game draws at the phone's real resolution.
+// device's pixel ratio, at most two drawing pixels per CSS pixel unless the page asks for more
+// (a phone at ratio 3 would draw 2.25 times the pixels for a picture that looks the same).
 class WebCanvas : public GlSurface {
  public:
   static constexpr const char* selector = "#canvas";
@@ -25,6 +26,7 @@ class WebCanvas : public GlSurface {
   bool IsEs() const override { return true; }
   bool IsSoftware() const override { return software; }
   glm::vec2 PixelsPerCssPixel() const;
+  int AffordableSamples() const;  // multisampling the device can draw at this size every frame
 
  private:
   int context = 0;

@@ -13,6 +13,18 @@ namespace {
 EM_BOOL Touch(int type, const EmscriptenTouchEvent* e, void* self) { return static_cast<WebInput*>(self)->OnTouch(type, e); }
 EM_BOOL Mouse(int type, const EmscriptenMouseEvent* e, void* self) { return static_cast<WebInput*>(self)->OnMouse(type, e); }
 EM_BOOL Key(int type, const EmscriptenKeyboardEvent* e, void* self) { return static_cast<WebInput*>(self)->OnKey(type, e); }
+EM_BOOL Blur(int, const EmscriptenFocusEvent*, void* self) {
+  static_cast<WebInput*>(self)->EndPress();
+  return false;
+}
+EM_BOOL Hidden(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+  if (e->hidden) static_cast<WebInput*>(self)->EndPress();
+  return false;
+}
+
+// Where the canvas sits on the page, for mouse events heard on the window.
+EM_JS(double, CanvasLeft, (), { return Module.canvas.getBoundingClientRect().left; });
+EM_JS(double, CanvasTop, (), { return Module.canvas.getBoundingClientRect().top; });
 
 }  // namespace
 
@@ -26,8 +38,10 @@ void WebInput::Attach(std::function<void()> firstGesture) {
   emscripten_set_touchend_callback(target, this, true, Touch);
   emscripten_set_touchcancel_callback(target, this, true, Touch);
   emscripten_set_mousedown_callback(target, this, true, Mouse);
-  emscripten_set_mousemove_callback(target, this, true, Mouse);
-  emscripten_set_mouseup_callback(target, this, true, Mouse);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, Mouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, Mouse);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, Blur);
+  emscripten_set_visibilitychange_callback(this, true, Hidden);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, Key);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, Key);
   attached = true;
@@ -59,16 +73,38 @@ bool WebInput::OnTouch(int type, const void* event) {
   return true;
 }
 
+// Moves and releases are heard on the whole window, so positions are taken from the page.
 bool WebInput::OnMouse(int type, const void* event) {
   const auto* e = static_cast<const EmscriptenMouseEvent*>(event);
+  const double x = e->clientX - CanvasLeft(), y = e->clientY - CanvasTop();
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-    Pointer(int(PointerAction::move), e->targetX, e->targetY);
+    // A release the page never heard (outside the browser's window): the button is up now.
+    if (mouseDown && !(e->buttons & 1)) {
+      mouseDown = false;
+      Pointer(int(PointerAction::up), x, y);
+      return false;
+    }
+    Pointer(int(PointerAction::move), x, y);
     return false;
   }
   if (e->button != 0) return false;
-  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) Gesture();
-  Pointer(int(type == EMSCRIPTEN_EVENT_MOUSEDOWN ? PointerAction::down : PointerAction::up), e->targetX, e->targetY);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+    Gesture();
+    mouseDown = true;
+    Pointer(int(PointerAction::down), x, y);
+    return true;
+  }
+  if (!mouseDown) return false;  // pressed elsewhere on the page: not ours
+  mouseDown = false;
+  Pointer(int(PointerAction::up), x, y);
   return true;
+}
+
+void WebInput::EndPress() {
+  if (!mouseDown && finger < 0) return;
+  mouseDown = false;
+  finger = -1;
+  Pointer(int(PointerAction::up), lastX, lastY);
 }
 
 bool WebInput::OnKey(int type, const void* event) {
@@ -86,6 +122,8 @@ bool WebInput::OnKey(int type, const void* event) {
 
 // Page coordinates (origin top-left, CSS pixels) to drawing-buffer pixels from the bottom left.
 void WebInput::Pointer(int action, double cssX, double cssY) {
+  lastX = cssX;
+  lastY = cssY;
   const glm::vec2 scale = canvas.PixelsPerCssPixel();
   const float y = float(canvas.DrawableSize().y) - float(cssY) * scale.y;
   Input::PushPointer(static_cast<PointerAction>(action), float(cssX) * scale.x, y);

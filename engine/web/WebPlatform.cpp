@@ -9,13 +9,16 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "engine/frame/Platform.h"
+#include "engine/platform/RewardedVideoService.h"
 #include "engine/platform/StorageService.h"
 #include "engine/scenefile/SceneManager.h"
 #include "engine/scenefile/StateDump.h"
 #include "engine/web/BrowserStorage.h"
 #include "engine/web/WebApp.h"
 #include "engine/web/WebHaptics.h"
+#include "engine/web/WebRewardedVideoService.h"
 
 namespace {
 
@@ -26,6 +29,29 @@ WebApp* running = nullptr;  // lives as long as the page
 // Emscripten starts with a umask of 0777, so saves made "with the umask's mode" would be
 // unreadable (its file system checks modes). The usual desktop mask, before main runs.
 [[maybe_unused]] const mode_t fileMask = ::umask(022);
+
+// Log lines as the browser's console sorts them: ordinary lines, warnings and errors.
+EM_JS(void, ConsoleLine, (int level, const char* line), {
+  var text = UTF8ToString(line);
+  if (level >= 3) console.error(text);
+  else if (level === 2) console.warn(text);
+  else console.log(text);
+});
+
+// From before main on, so no line goes the way of standard error (all console warnings).
+[[maybe_unused]] const bool consoleLog = [] {
+  Debug::SetSink([](Debug::Level level, const std::string& line) { ConsoleLine(int(level), line.c_str()); });
+  return true;
+}();
+
+void InstallServices() {
+  StorageService::Install(std::make_unique<BrowserStorage>(dataDir));
+  WebHaptics::Install();
+  if (WebRewardedVideoService::PageHasHook()) {
+    RewardedVideoService::Install(std::make_unique<WebRewardedVideoService>());
+    Debug::Log("web: rewarded videos from the page");
+  }
+}
 
 }  // namespace
 
@@ -41,8 +67,7 @@ std::string ExecutableDir() { return "/bin"; }
 bool HasDisplay() { return true; }
 
 bool RunWindow(Engine& engine, const WindowSettings& settings, int*, std::string* error) {
-  StorageService::Install(std::make_unique<BrowserStorage>(dataDir));
-  WebHaptics::Install();
+  InstallServices();
   FrameDriver::Settings frames = settings.frames;
   frames.escapeQuits = false;  // a page cannot close its tab; Escape keeps its browser meaning
   auto* app = new WebApp(engine, frames);  // never freed: the loop outlives main

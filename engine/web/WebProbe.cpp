@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/Node.h"
+#include "engine/platform/RewardedVideoService.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
@@ -104,4 +105,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pelmora_hide(const char* what, int hidden) 
   if (nodes.empty() || hiddenNode) return;
   hiddenNode = nodes.front();
   hiddenNode->SetActive(false);
+}
+
+// Asks the installed rewarded-video service for a video, as an ad button would.
+extern "C" EMSCRIPTEN_KEEPALIVE void pelmora_ad_show(const char* placement) {
+  RewardedVideoService::Get().Show(placement);
 }

@@ -1,155 +1,26 @@
 // The web build in headless Chromium: the page reaches the game scene; what it shows has the
 // ground, the farmer and the HUD; a touch drag walks the farmer; money added with M survives
-// a reload (IndexedDB); the save it keeps is one pelmora-save reads; punching corn vibrates. Prints the download
-// size, the time to the first frames and the frame rate under SwiftShader.
-//   node pelmora.test.mjs BUILD_WEB_DIR BIN_DIR     (WEB_SCREENSHOT=FILE keeps the game scene's shot)
+// a reload (IndexedDB); the save it keeps is one pelmora-save reads; punching corn vibrates.
+// Then the page as a phone web app (app.mjs). Prints the download size, the time to the first
+// frames and the frame rate under SwiftShader.
+//   node pelmora.test.mjs BUILD_WEB_DIR BIN_DIR     (WEB_SCREENSHOT=FILE keeps the game scene's shot,
+//   WEB_SHOTS=DIR the phone shapes' shots)
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
 import puppeteer from 'puppeteer-core';
 
+import {analyse, check, expect, open, poll, probe, results, screenshot, serve, shotWithout, state, touchDrag,
+  waitFrames} from './harness.mjs';
+import {appChecks} from './app.mjs';
+
 const [webDir, binDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const viewport = {width: 360, height: 640, deviceScaleFactor: 1.5, hasTouch: true, isMobile: true};
-const results = [];
 const figures = [];
-
-function serve(dir) {
-  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream'};
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.join(dir, path.basename(name));
-    fs.readFile(file, (error, bytes) => {
-      if (error) { response.writeHead(404); response.end(); return; }
-      response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store'});
-      response.end(bytes);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-async function check(name, body) {
-  const started = Date.now();
-  try {
-    await body();
-    results.push({name, ok: true});
-    console.log(`ok - ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-  } catch (error) {
-    results.push({name, ok: false});
-    console.log(`FAIL - ${name}: ${error.message}`);
-  }
-}
-
-function expect(condition, what) {
-  if (!condition) throw new Error(what);
-}
-
-const state = (page) => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._pelmora_state())));
-const probe = (page) => page.evaluate(() => {
-  const text = Module.ccall('pelmora_probe', 'number', ['string', 'string'], ['ground', 'Player']);
-  return JSON.parse(Module.UTF8ToString(text));
-});
-const hide = (page, what, hidden) => page.evaluate((w, h) => Module.ccall('pelmora_hide', null, ['string', 'number'], [w, h]), what, hidden ? 1 : 0);
-
-async function waitFrames(page, count) {
-  const start = (await state(page)).frames;
-  await page.waitForFunction((n) => JSON.parse(Module.UTF8ToString(Module._pelmora_state())).frames >= n,
-    {timeout: 30000, polling: 50}, start + count);
-}
-
-// Reads `read()` every 50 ms, up to 2 s, until `done` holds for what it gives; returns the last.
-async function poll(read, done) {
-  let value = await read();
-  for (let i = 0; i < 40 && !done(value); i++) {
-    await new Promise((r) => setTimeout(r, 50));
-    value = await read();
-  }
-  return value;
-}
-
-async function open(page, url) {
-  await page.goto(url, {waitUntil: 'load'});
-  await page.waitForFunction(() => window.pelmora && window.pelmora.gameScene >= 0, {timeout: 60000, polling: 50});
-  await waitFrames(page, 5);
-}
-
-// RGBA of a page screenshot, decoded by the browser itself.
-async function screenshot(page) {
-  const png = await page.screenshot({encoding: 'base64'});
-  return {png};
-}
-
-// Pixel checks run in the page on the PNGs: colours like a surface colour (same hue and
-// saturation, 45% to 150% of its brightness) and pixels that differ between two shots.
-async function analyse(page, shots, question) {
-  return page.evaluate(async (shots, question) => {
-    async function pixels(png) {
-      const image = new Image();
-      image.src = 'data:image/png;base64,' + png;
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = image.width;
-      canvas.height = image.height;
-      const context = canvas.getContext('2d');
-      context.drawImage(image, 0, 0);
-      return {w: image.width, h: image.height, data: context.getImageData(0, 0, image.width, image.height).data};
-    }
-    const images = [];
-    for (const png of shots) images.push(await pixels(png));
-    const a = images[0];
-    if (question.kind === 'like') {
-      const c = question.color, cs = c[0] + c[1] + c[2];
-      let n = 0;
-      for (let i = 0; i < a.data.length; i += 4) {
-        const p = [a.data[i] / 255, a.data[i + 1] / 255, a.data[i + 2] / 255], ps = p[0] + p[1] + p[2];
-        if (ps <= 0 || ps < cs * 0.45 || ps > cs * 1.5) continue;
-        if ([0, 1, 2].every((k) => Math.abs(p[k] / ps - c[k] / cs) < 0.03)) n++;
-      }
-      return {count: n, total: a.w * a.h, width: a.w, height: a.h};
-    }
-    // 'changed': per box [minX, minY, maxX, maxY] in pixels from the bottom left
-    const b = images[1];
-    return question.boxes.map(([x0, y0, x1, y1]) => {
-      let n = 0;
-      for (let y = Math.max(0, Math.floor(y0)); y < Math.min(a.h, Math.ceil(y1)); y++) {
-        const row = a.h - 1 - y;
-        for (let x = Math.max(0, Math.floor(x0)); x < Math.min(a.w, Math.ceil(x1)); x++) {
-          const i = (row * a.w + x) * 4;
-          const d = Math.hypot(a.data[i] - b.data[i], a.data[i + 1] - b.data[i + 1], a.data[i + 2] - b.data[i + 2]) / 255;
-          if (d > 0.15) n++;
-        }
-      }
-      return n;
-    });
-  }, shots.map((s) => s.png), question);
-}
-
-async function shotWithout(page, what) {
-  await hide(page, what, true);
-  await waitFrames(page, 3);
-  const shot = await screenshot(page);
-  await hide(page, what, false);
-  await waitFrames(page, 3);
-  return shot;
-}
-
-async function touchDrag(page, from, to, holdFrames) {
-  const cdp = await page.target().createCDPSession();
-  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: p ? [{x: p[0], y: p[1], id: 1}] : []});
-  await touch('touchStart', from);
-  await waitFrames(page, 2);
-  for (let i = 1; i <= 5; i++) {
-    await touch('touchMove', [from[0] + (to[0] - from[0]) * i / 5, from[1] + (to[1] - from[1]) * i / 5]);
-    await waitFrames(page, 1);
-  }
-  await waitFrames(page, holdFrames);
-  await touch('touchEnd', null);
-  await waitFrames(page, 3);
-}
 
 function downloadSize() {
   let raw = 0, gzip = 0;
@@ -166,7 +37,7 @@ function downloadSize() {
 
 async function main() {
   const server = await serve(webDir);
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  const url = server.url;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `pelmora-web-${process.pid}-`));
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
     '--disable-component-update', '--disable-default-apps', '--disable-sync', '--no-first-run',
@@ -189,6 +60,8 @@ async function main() {
   });
   try {
     await checks(page, url);
+    await page.close();
+    await appChecks(browser, url, figures);
   } finally {
     await browser.close();
     server.close();
@@ -277,16 +150,18 @@ async function checks(page, url) {
     const fps = (b.frames - a.frames) / seconds;
     figures.push(`game scene: ${fps.toFixed(1)} fps on the animation frame, ${b.frameMs.toFixed(1)} ms of work per frame (${(1000 / b.frameMs).toFixed(0)} fps possible)`);
     expect(fps > 0, 'no frames');
+    const latency = await page.evaluate(() => Module.pelmoraAudio.latencyMs());
+    figures.push(`sound heard ${latency.toFixed(0)} ms after the frame that plays it (mixed ahead by the longest recent frame gap, and the device's output)`);
   });
 
   await check('money added with M survives a reload of the page (IndexedDB)', async () => {
     money = (await state(page)).money;
-    const syncs = await page.evaluate(() => Module.pelmoraSyncs);
+    const syncs = await page.evaluate(() => Module.pelmoraStore.done);
     await page.keyboard.press('KeyM');
     await waitFrames(page, 3);
     const added = (await state(page)).money;
     expect(added === money + 1000, `money ${added} after M, was ${money}`);
-    await page.waitForFunction((n) => Module.pelmoraSyncs > n && Module.pelmoraSyncIdle(), {timeout: 15000, polling: 50}, syncs);
+    await page.waitForFunction((n) => Module.pelmoraStore.done > n && Module.pelmoraSyncIdle(), {timeout: 15000, polling: 50}, syncs);
     await open(page, url);
     const reloaded = (await state(page)).money;
     expect(reloaded === added, `money ${reloaded} after the reload, ${added} before`);
