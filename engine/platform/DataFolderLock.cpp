@@ -14,6 +14,7 @@ namespace {
 
 int held = -1;  // the lock file's descriptor while this process holds a folder
 
+#ifndef __EMSCRIPTEN__  // a web page's tabs share one game through a Web Lock (app/pelmora/web)
 std::string HolderOf(int fd) {
   char text[32] = {};
   const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
@@ -28,6 +29,7 @@ void WriteHolder(int fd) {
   if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size())) return;
   // The lock holds without the id; a second game then names "another game".
 }
+#endif
 
 }  // namespace
 
