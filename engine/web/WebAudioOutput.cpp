@@ -82,9 +82,10 @@ EM_JS(int, StartWebAudio, (int frames), {
     }).catch(function() { useScriptProcessor(); });
   }
   // The mix is made ahead, on the page's thread, by as much as the longest gap between frames
-  // of the last two seconds needs (and a margin): at 60 frames a second that is the floor of
-  // 50 ms, which with the device's own output latency keeps what is heard within 100 ms of the
-  // frame that played it; frames of 100 ms get about 175 ms, so the queue never runs dry.
+  // of the last two seconds needs (twice that, and a margin, for a frame longer than the last
+  // ones): at 60 frames a second that is about 65 ms, which with the device's own output
+  // latency keeps what is heard within 100 ms of the frame that played it; frames of 100 ms get
+  // about 230 ms, so the queue does not run dry.
   var rate = context.sampleRate, step = frames >> 3;  // blocks of 128 frames, one render quantum
   audio.sent = 0; audio.played = 0; audio.playedAt = 0; audio.dry = 0; audio.aheadMs = 50; audio.lastFrame = 0;
   var gaps = [];
@@ -94,7 +95,8 @@ EM_JS(int, StartWebAudio, (int frames), {
     while (gaps.length && gaps[0][0] < now - 2000) gaps.shift();
     var longest = 0;
     for (var g = 0; g < gaps.length; g++) longest = Math.max(longest, gaps[g][1]);
-    audio.aheadMs = Math.min(300, Math.max(50, 1.5 * longest + 25));
+    audio.aheadMs = Math.min(400, Math.max(50, 2 * longest + 30));
+    audio.longestMs = longest;
   };
   audio.topUp = function(fromFrame) {
     if (fromFrame) aim(performance.now());

@@ -11,9 +11,19 @@ import {check, expect, open, poll, sleep, state, touchDrag, waitFrames} from './
 const phone = {width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true};
 
 async function fresh(browser, viewport, setup) {
-  const context = await browser.createBrowserContext();
+  const context = await newContext(browser);
   const page = await newTab(context, viewport, setup);
   return {context, page};
+}
+
+// Chromium sometimes drops the first try right after another context closed.
+async function newContext(browser) {
+  try {
+    return await browser.createBrowserContext();
+  } catch (error) {
+    await sleep(500);
+    return browser.createBrowserContext();
+  }
 }
 
 async function newTab(context, viewport, setup) {
@@ -83,7 +93,7 @@ async function checkTabs(browser, url) {
 
   await check('without Web Locks the write counter keeps an older tab from writing over a newer save', async () => {
     const noLocks = () => { Object.defineProperty(Navigator.prototype, 'locks', {get: () => undefined, configurable: true}); };
-    const context = await browser.createBrowserContext();
+    const context = await newContext(browser);
     try {
       const a = await newTab(context, phone, noLocks);
       await open(a, url);
@@ -168,9 +178,19 @@ async function checkReloads(browser, url) {
   });
 }
 
+// Files the page hands the browser to download: [name, type] of each.
+function watchDownloads() {
+  window.downloads = [];
+  const click = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function () {
+    if (!this.download) return click.call(this);
+    fetch(this.href).then((r) => r.blob()).then((b) => window.downloads.push([this.download, b.type]));
+  };
+}
+
 async function checkPointer(browser, url) {
-  await check('a mouse press on the game released outside its column stops the farmer', async () => {
-    const {context, page} = await fresh(browser, {width: 1280, height: 800});
+  await check('a mouse press on the game released outside its column stops the farmer; P downloads a screenshot', async () => {
+    const {context, page} = await fresh(browser, {width: 1280, height: 800}, watchDownloads);
     try {
       await open(page, url);
       const box = await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
@@ -188,6 +208,12 @@ async function checkPointer(browser, url) {
       const later = (await state(page)).player.position;
       const moved = Math.hypot(later[0] - stopped[0], later[2] - stopped[2]);
       expect(moved < 0.05, `the farmer walked on ${moved.toFixed(2)} after the release`);
+      // P: the screenshot is downloaded, not kept in the saves' store.
+      await page.keyboard.press('KeyP');
+      const downloads = await poll(() => page.evaluate(() => window.downloads), (d) => d.length > 0, 5);
+      expect(downloads.length === 1 && /\.png$/.test(downloads[0][0]) && downloads[0][1] === 'image/png', `downloads ${JSON.stringify(downloads)}`);
+      const stored = await page.evaluate(() => FS.readdir('/data').filter((n) => /\.png$/.test(n)));
+      expect(stored.length === 0, `kept in the store: ${stored}`);
     } finally {
       await context.close();
     }
@@ -226,12 +252,13 @@ function slowFrames() {
 
 async function checkSound(browser, url, figures) {
   await check('with frames of about 80 ms the sound queue never runs dry over 20 s', async () => {
-    const {context, page} = await fresh(browser, phone, slowFrames);
+    // A small drawing buffer: the frames' length is the busy page's, not SwiftShader's drawing.
+    const {context, page} = await fresh(browser, {width: 360, height: 640, deviceScaleFactor: 1, hasTouch: true, isMobile: true}, slowFrames);
     try {
       await open(page, url);
-      await touchDrag(page, [195, 500], [195, 500], 1);
+      await touchDrag(page, [180, 420], [180, 420], 1);
       const audio = () => page.evaluate(() => ({frames: JSON.parse(Module.UTF8ToString(Module._pelmora_state())).frames, kind: Module.pelmoraAudio.kind, dry: Module.pelmoraAudio.dry,
-        played: Module.pelmoraAudio.played, rate: Module.pelmoraAudio.context.sampleRate, ahead: Module.pelmoraAudio.aheadMs}));
+        played: Module.pelmoraAudio.played, rate: Module.pelmoraAudio.context.sampleRate, ahead: Module.pelmoraAudio.aheadMs, longest: Module.pelmoraAudio.longestMs}));
       const first = await poll(audio, (a) => a.kind === 'worklet' && a.played > 0, 10);
       expect(first.kind === 'worklet', `sound through ${first.kind}`);
       await sleep(2000);  // the queue deepens to the frames it meets
@@ -239,7 +266,7 @@ async function checkSound(browser, url, figures) {
       await sleep(20000);
       const end = await audio();
       const frames = (await state(page)).frames - start.frames;
-      figures.push(`sound with ${(20000 / frames).toFixed(0)} ms frames: mixed ${end.ahead.toFixed(0)} ms ahead, dry ${end.dry - start.dry} times in 20 s`);
+      figures.push(`sound with ${(20000 / frames).toFixed(0)} ms frames (longest of the last 2 s ${end.longest.toFixed(0)} ms): mixed ${end.ahead.toFixed(0)} ms ahead, dry ${end.dry - start.dry} times in 20 s`);
       expect((end.played - start.played) / end.rate > 15, `only ${((end.played - start.played) / end.rate).toFixed(1)} s played in 20 s`);
       expect(end.dry === start.dry, `the queue ran dry ${end.dry - start.dry} times`);
     } finally {
@@ -362,10 +389,7 @@ async function checkSlowLink(browser, url, figures) {
   await check('over a 9 Mbit/s, 170 ms link: one loading bar that only grows, full before the first frame', async () => {
     const {context, page} = await fresh(browser, phone, watchBar);
     try {
-      const cdp = await page.target().createCDPSession();
-      await cdp.send('Network.enable');
-      await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
-      await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: 170, downloadThroughput: 9e6 / 8, uploadThroughput: 1e6 / 8});
+      await page.emulateNetworkConditions({download: 9e6 / 8, upload: 1e6 / 8, latency: 170});
       await open(page, url);
       const {first, seen} = await page.evaluate(() => ({first: window.pelmora.firstFrame, seen: window.barSeen}));
       figures.push(`first frame over 9 Mbit/s, 170 ms (gzip): ${(first / 1000).toFixed(2)} s`);

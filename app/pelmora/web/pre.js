@@ -31,8 +31,16 @@
   };
   Module.pelmoraStore = store;
 
-  function openDb(callback) {
-    var request;
+  function openDb(answer) {
+    var answered = false, request;
+    var callback = function (error, db) {  // once: a blocked open may still succeed later
+      if (answered) {
+        if (db) db.close();
+        return;
+      }
+      answered = true;
+      answer(error, db);
+    };
     try {
       request = indexedDB.open(DB_NAME, DB_VERSION);
     } catch (e) {

@@ -8,8 +8,9 @@ var FILES = [@PELMORA_FILES@];
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    // Past the HTTP cache: all files of this build, or none.
-    return cache.addAll(FILES.map(function (f) { return new Request(f, {cache: 'reload'}); }));
+    // All files of this build, or none; each checked with the server, so a file the page has
+    // just downloaded comes from the HTTP cache (a 304) and a stale one is never taken.
+    return cache.addAll(FILES.map(function (f) { return new Request(f, {cache: 'no-cache'}); }));
   }).then(function () { return self.skipWaiting(); }));
 });
 
