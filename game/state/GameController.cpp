@@ -25,6 +25,7 @@
 #include "game/services/AudioManager.h"
 #include "game/state/AbbrevationUtility.h"
 #include "game/state/GameMaster.h"
+#include "game/state/SaveTable.h"
 #include "game/state/RankLockedBuilding.h"
 #include "game/ui/ProgressBar.h"
 #include "game/ui/WindowManager.h"
@@ -121,7 +122,9 @@ void GameController::RefreshMoneyText(bool punch) {
 
 void GameController::AddRankProgress(int _count) {
   GameMaster::rankProgress = Saturating::Add(GameMaster::rankProgress, std::max(_count, 1));
-  if (GameMaster::rankProgress >= ProgressToLeave(GameMaster::rank)) {
+  // The top rank of the save's range is the last: a rank past it would be cut back at the next start.
+  const bool canRise = GameMaster::rank < SaveTable::Highest(&GameMaster::rank);
+  if (canRise && GameMaster::rankProgress >= ProgressToLeave(GameMaster::rank)) {
     if (AnalyticsManager::_Instance)
       AnalyticsManager::_Instance->Log_Event_All("RankUp", "rank", std::to_string(GameMaster::rank));
     Debug::Log("Next Rank");

@@ -33,7 +33,7 @@ class GameMaster : public Component, public GameState {
   std::string fileNameBackup = "/PelmoraBackup.dat";
 
   // A save larger than this is neither read nor written (the previous one stays). The ranges
-  // keep any record the game accepts under 1.2 MB; the content's own makes about 4 KB.
+  // keep any record the game accepts under 1.2 MB; the content's own makes about 6 KB.
   static constexpr size_t maxFileBytes = 2u << 20;
   static constexpr int unreadableKept = 3;           // set-aside unreadable primaries kept, newest first
   static constexpr const char* previousSuffix = ".prev";

@@ -10,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/input/Input.h"
 #include "game/state/RankLockedBuilding.h"
+#include "game/state/SaveTable.h"
 #include "tests/game/ui/HudFixture.h"
 
 namespace {
@@ -150,19 +151,21 @@ TEST_F(GameControllerTest, SpendCoinRefusesANegativeAmount) {
   EXPECT_FALSE(SaveFileExists());
 }
 
-// Rank and progress read from a save may sit at the top of the range: nothing wraps.
+// Rank and progress may sit at the top of their range: nothing wraps, and the rank stops at
+// the save's highest (a save never holds more).
 TEST_F(GameControllerTest, RankArithmeticStopsAtTheLargestRank) {
   StartGame();
-  GameMaster::rank = INT_MAX;
+  const int32_t top = SaveTable::Highest(&GameMaster::rank);
+  ASSERT_EQ(top, SaveTable::maxRank);
+  GameMaster::rank = top - 1;
   GameMaster::rankProgress = INT_MAX - 1;
   controller->AddRankProgress(INT_MAX);
-  EXPECT_EQ(GameMaster::rank, INT_MAX);
-  EXPECT_GE(GameMaster::rankProgress, 0);
-  GameMaster::rank = INT_MAX / 50 + 1;
-  GameMaster::rankProgress = 0;
-  controller->AddRankProgress(5);
-  EXPECT_EQ(GameMaster::rank, INT_MAX / 50 + 1) << "rank x 50 is past the range, not negative";
-  EXPECT_EQ(GameMaster::rankProgress, 5);
+  EXPECT_EQ(GameMaster::rank, top);
+  EXPECT_EQ(GameMaster::rankProgress, 0);
+  controller->AddRankProgress(INT_MAX);
+  controller->AddRankProgress(INT_MAX);
+  EXPECT_EQ(GameMaster::rank, top);
+  EXPECT_EQ(GameMaster::rankProgress, INT_MAX);
 }
 
 // Frames of 1 s: after the save of the first frame's start, the autosave comes on the fourth
