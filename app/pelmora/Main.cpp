@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/pelmora/Options.h"
+#include "app/pelmora/Session.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -35,6 +36,8 @@ bool WriteDump(const std::string& path) {
   return true;
 }
 
+SessionRecorder* recorder = nullptr;  // while --record plays
+
 Platform::WindowSettings RunSettings(const Options& options) {
   Platform::WindowSettings settings;
   settings.width = options.width;
@@ -42,12 +45,14 @@ Platform::WindowSettings RunSettings(const Options& options) {
   settings.frames.frameLimit = options.frames.value_or(-1);
   settings.frames.secondsLimit = options.seconds.value_or(-1.0);
   settings.frames.screenshotPath = options.screenshot;
+  settings.frames.recorder = recorder;
   return settings;
 }
 
 int RunHeadless(Engine& engine, const Options& options) {
   FrameDriver::Settings settings;
   settings.frameLimit = options.FrameLimit(headlessFrame);
+  settings.recorder = recorder;
   return FrameDriver(engine, settings).RunHeadless(headlessFrame);
 }
 
@@ -91,14 +96,32 @@ int main(int argc, char** argv) {
   if (int code = ParseOptions(argc, argv, options, exitNow); exitNow) return code;
 
   QuitSignals::Install();
+  SessionRecording replay;
+  if (!options.replay.empty()) {
+    if (auto error = Session::PrepareReplay(options, replay)) {
+      std::fprintf(stderr, "pelmora: %s\n", error->c_str());
+      return 2;
+    }
+  }
   Random::InitState(options.seed);
   Autopilot::requested = options.autopilot;
   Debug::verbose = options.verbose;
   Screen::width = options.width;
   Screen::height = options.height;
-  Application::persistentDataPath =
-      options.dataDir.empty() ? Platform::DefaultDataDir() : PlatformPaths::Prepare(options.dataDir);
-  if (!ClaimDataFolder(Application::persistentDataPath)) return 2;
+  if (options.replay.empty()) {
+    Application::persistentDataPath =
+        options.dataDir.empty() ? Platform::DefaultDataDir() : PlatformPaths::Prepare(options.dataDir);
+    if (!ClaimDataFolder(Application::persistentDataPath)) return 2;
+  }
+  std::unique_ptr<SessionRecorder> recording;
+  if (!options.record.empty()) {
+    std::string recordError;
+    if (!(recording = Session::StartRecording(options, recordError))) {
+      std::fprintf(stderr, "pelmora: %s\n", recordError.c_str());
+      return 1;
+    }
+    recorder = recording.get();
+  }
   std::string error;
   const auto content = ContentFolder::Find(Platform::ExecutableDir(), &error);
   if (!content) {
@@ -116,13 +139,15 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (recorder) Session::ListenToInput(*recorder);
+  if (!options.replay.empty()) Session::QueueReplayInput(replay);
   SceneManager& scenes = SceneManager::Get();
   if (!scenes.LoadBuildSettings(Application::contentPath, &error) || !scenes.LoadScene(0, &error)) {
     std::fprintf(stderr, "pelmora: %s\n", error.c_str());
     return 1;
   }
 
-  int code = Run(*engine, options);
+  int code = options.replay.empty() ? Run(*engine, options) : Session::RunReplay(*engine, replay);
   if (!options.dumpState.empty() && !WriteDump(options.dumpState)) code = code ? code : 1;
   return code;
 }

@@ -59,7 +59,20 @@ int ParseOptions(int argc, char** argv, Options& o, bool& exitNow) {
   auto* screenshot = app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame (needs the window)")->check(notEmpty);
   app.add_option("--input", o.inputScript, "Scripted pointer and key input (JSON lines)")->check(CLI::ExistingFile);
   app.add_option("--dump-state", o.dumpState, "Write the game state as JSON at exit")->check(notEmpty);
-  app.add_flag("--autopilot", o.autopilot, "Let the game play itself");
+  auto* autopilot = app.add_flag("--autopilot", o.autopilot, "Let the game play itself");
+  auto* record = app.add_option("--record", o.record, "Write the session (seed, starting saves, input, frame lengths) to FILE")
+                     ->check(notEmpty);
+  app.add_option("--replay", o.replay, "Play a recorded session again, headless, to the frame it ended")
+      ->check(CLI::ExistingFile)
+      ->excludes(record)
+      ->excludes(seedOption)
+      ->excludes(autopilot)
+      ->excludes(frames)
+      ->excludes("--seconds")
+      ->excludes("--input")
+      ->excludes("--data-dir")
+      ->excludes("--size")
+      ->excludes(screenshot);
   app.add_flag("--verbose", o.verbose, "Also log each service's detail lines (haptic patterns)");
   try {
     app.parse(argc, argv);

@@ -14,6 +14,8 @@ struct Options {
   std::string screenshot;
   std::string inputScript;
   std::string dumpState;
+  std::string record;  // write the session to this file as it is played
+  std::string replay;  // play a recorded session again, headless
   bool autopilot = false;
   bool verbose = false;
 

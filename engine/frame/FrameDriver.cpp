@@ -8,7 +8,9 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/frame/FramePresenter.h"
+#include "engine/core/Time.h"
 #include "engine/frame/QuitSignals.h"
+#include "engine/frame/SessionRecording.h"
 #include "engine/input/Input.h"
 #include "engine/input/Keys.h"
 #include "engine/platform/FileStore.h"
@@ -37,6 +39,7 @@ bool FrameDriver::Running() const {
 void FrameDriver::Tick(float seconds) {
   const Clock::time_point start = Clock::now();
   UpdateScreenSize();
+  if (settings.recorder) settings.recorder->BeginFrame(Time::frameCount + 1, seconds, {Screen::width, Screen::height});
   engine.Frame(seconds);
   HandleDevKeys();
   Draw();
@@ -55,6 +58,7 @@ void FrameDriver::HandleDevKeys() {
 int FrameDriver::Finish() {
   if (finished) return Application::exitCode;
   finished = true;
+  if (settings.recorder) settings.recorder->End(Time::frameCount);
   if (!settings.screenshotPath.empty()) {
     const bool written = presenter && WriteScreenshotFile(settings.screenshotPath);
     if (!presenter) Debug::LogError("no screenshot without a window: " + settings.screenshotPath);

@@ -7,6 +7,7 @@
 
 class Engine;
 class FramePresenter;
+class SessionRecorder;
 
 // The one frame loop body every platform calls: the desktop window and the web page once per
 // displayed frame, headless runs in a plain loop. It keeps the frame and game-time limits,
@@ -20,6 +21,7 @@ class FrameDriver {
     double secondsLimit = -1.0;  // stop after this much game time; -1: no limit
     std::string screenshotPath;  // PNG of the final frame, if set (needs a presenter)
     bool escapeQuits = true;     // false where the program cannot close itself (a web page)
+    SessionRecorder* recorder = nullptr;  // not owned; told each frame's length and the end
   };
 
   FrameDriver(Engine& engine, Settings settings);  // the engine must outlive the driver

@@ -47,6 +47,18 @@ void Input::PushPointer(PointerAction action) {
   if (InputSystem* s = InputSystem::Get()) s->Push(InputEvent::Pointer(action));
 }
 
+void Input::PushGeneratedPointer(PointerAction action, float x, float y) {
+  InputEvent event = InputEvent::Pointer(action, {x, y});
+  event.generated = true;
+  if (InputSystem* s = InputSystem::Get()) s->Push(std::move(event));
+}
+
+void Input::PushGeneratedPointer(PointerAction action) {
+  InputEvent event = InputEvent::Pointer(action);
+  event.generated = true;
+  if (InputSystem* s = InputSystem::Get()) s->Push(std::move(event));
+}
+
 void Input::PushKey(std::string_view key, bool down) {
   if (InputSystem* s = InputSystem::Get())
     s->Push(InputEvent::Key(std::string(key), down));

@@ -26,6 +26,9 @@ class Input {
   static void PushPointer(PointerAction action, float x, float y);
   static void PushPointer(PointerAction action);  // keeps the last position
   static void PushKey(std::string_view key, bool down);
+  // The same for input the program makes itself (see InputEvent::generated).
+  static void PushGeneratedPointer(PointerAction action, float x, float y);
+  static void PushGeneratedPointer(PointerAction action);
 
   // Reads a script of input events (see InputScript) and plays it from its frames on.
   // nullopt on success, else the message naming the file, the line and what is wrong.

@@ -16,6 +16,9 @@ struct InputEvent {
   glm::vec2 position{0.0f};
   std::string key;           // key events: the key's name ("M", "Space")
   bool keyDown = false;
+  // Made by the program itself (an autopilot), not given by a person: a recording of the
+  // session leaves it out, since a replay with the same settings makes it again.
+  bool generated = false;
 
   static InputEvent Pointer(PointerAction action, glm::vec2 position) {
     InputEvent e;

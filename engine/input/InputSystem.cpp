@@ -56,7 +56,10 @@ void InputSystem::TakeSnapshot() {
   pointerUp = false;
   keysDown.clear();
   keysUp.clear();
-  while (!queue.empty() && Apply(queue.front())) queue.pop_front();
+  while (!queue.empty() && Apply(queue.front())) {
+    if (tap && !queue.front().generated) tap(queue.front());
+    queue.pop_front();
+  }
 }
 
 bool InputSystem::Apply(const InputEvent& event) {

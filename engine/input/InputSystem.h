@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ class InputSystem : public EngineSystem {
   void Push(InputEvent event);
   void AddScript(std::vector<ScriptedInput> events);  // sorted by frame already
   void BeginFrame() override;
+  // Called with every event the snapshot takes in, in order, but those the program made
+  // itself (a session recorder listens here). Empty: none.
+  void SetTap(std::function<void(const InputEvent&)> listener) { tap = std::move(listener); }
 
   bool PointerDown() const { return pointerDown; }
   bool PointerHeld() const { return pointerHeld; }
@@ -38,6 +42,7 @@ class InputSystem : public EngineSystem {
   void ApplyPointer(const InputEvent& event);
   void ApplyKey(const InputEvent& event);
 
+  std::function<void(const InputEvent&)> tap;
   std::deque<InputEvent> queue;
   std::vector<ScriptedInput> script;
   size_t scriptNext = 0;

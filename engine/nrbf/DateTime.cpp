@@ -100,7 +100,7 @@ DateTime DateTime::FromTimePoint(std::chrono::system_clock::time_point instant) 
   return FromCivil(civil, kind).value_or(DateTime{});
 }
 
-DateTime DateTime::Now() { return FromTimePoint(std::chrono::system_clock::now()); }
+DateTime DateTime::Now() { return clock ? clock() : FromTimePoint(std::chrono::system_clock::now()); }
 
 std::optional<std::chrono::system_clock::time_point> DateTime::ToTimePoint() const {
   const Civil c = ToCivil();

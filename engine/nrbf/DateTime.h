@@ -32,7 +32,10 @@ struct DateTime {
 
   // The local wall-clock time of an instant, kind local (localAmbiguousDst when .NET would say so).
   static DateTime FromTimePoint(std::chrono::system_clock::time_point instant);
-  static DateTime Now();  // DateTime.Now
+  static DateTime Now();  // DateTime.Now, or what `clock` says when it is set
+  // Stands in for the system clock (a recorded session's replay dates its saves as the
+  // recording did). Null: the system clock.
+  static inline DateTime (*clock)() = nullptr;
   // The instant a local or UTC time stands for; unspecified counts as local. Nothing
   // for times the C library cannot place.
   std::optional<std::chrono::system_clock::time_point> ToTimePoint() const;

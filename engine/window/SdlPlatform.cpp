@@ -30,6 +30,7 @@ WindowApp::Options AppOptions(const Platform::WindowSettings& settings) {
   if (w.fixedStep && frames.secondsLimit >= 0.0) w.frameLimit = int(frames.secondsLimit / fixedFrame + 0.5);
   w.secondsLimit = w.fixedStep ? -1.0 : frames.secondsLimit;
   w.screenshotPath = frames.screenshotPath;
+  w.recorder = frames.recorder;
   return w;
 }
 

@@ -18,7 +18,7 @@ constexpr float fixedFrame = 1.0f / 60.0f;
 }  // namespace
 
 WindowApp::WindowApp(Engine& e, Options o)
-    : engine(e), options(std::move(o)), driver(e, {options.frameLimit, options.secondsLimit, options.screenshotPath, true}) {}
+    : engine(e), options(std::move(o)), driver(e, {options.frameLimit, options.secondsLimit, options.screenshotPath, true, options.recorder}) {}
 
 WindowApp::~WindowApp() {
   driver.SetPresenter(nullptr);

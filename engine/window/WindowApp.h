@@ -11,6 +11,7 @@
 #include "engine/window/GlWindow.h"
 
 class Engine;
+class SessionRecorder;
 
 // The SDL platform's main loop: pumps window and input events, runs the frame driver, and
 // keeps to the target frame rate (Application::targetFrameRate, else 60), waiting
@@ -29,6 +30,7 @@ class WindowApp {
     std::string title = "Pelmora";
     int samples = 4;             // multisampling; a software renderer keeps it for screenshots
     bool allowEs = true;         // false: a desktop 3.3 core context only
+    SessionRecorder* recorder = nullptr;  // not owned; see FrameDriver::Settings
   };
 
   WindowApp(Engine& engine, Options options);  // the engine must outlive the app

@@ -415,12 +415,12 @@ void Autopilot::Steer(const glm::vec3& from, const glm::vec3& to) {
   if (detourTimer > 0.0f) direction = glm::normalize(glm::vec2(-direction.y, direction.x) * detourSide + direction * 0.2f);
   if (!pressed) {
     pressPoint = FreePressPoint();
-    Input::PushPointer(PointerAction::down, pressPoint.x, pressPoint.y);
+    Input::PushGeneratedPointer(PointerAction::down, pressPoint.x, pressPoint.y);
     pressed = true;
     return;
   }
   const glm::vec2 finger = pressPoint + direction * dragPixels;
-  Input::PushPointer(PointerAction::move, finger.x, finger.y);
+  Input::PushGeneratedPointer(PointerAction::move, finger.x, finger.y);
 }
 
 // Somewhere on the screen with no interface under it, so the press moves the player: below
@@ -438,7 +438,7 @@ glm::vec2 Autopilot::FreePressPoint() const {
 
 void Autopilot::Release() {
   if (!pressed) return;
-  Input::PushPointer(PointerAction::up);
+  Input::PushGeneratedPointer(PointerAction::up);
   pressed = false;
 }
 

@@ -307,8 +307,8 @@ bool Autopilot::Tap(Button* button) {
   const glm::vec2 at = rect->ScreenBounds().Center();
   if (at.x < 0.0f || at.y < 0.0f || at.x > static_cast<float>(Screen::width) || at.y > static_cast<float>(Screen::height))
     return false;
-  Input::PushPointer(PointerAction::down, at.x, at.y);
-  Input::PushPointer(PointerAction::up, at.x, at.y);
+  Input::PushGeneratedPointer(PointerAction::down, at.x, at.y);
+  Input::PushGeneratedPointer(PointerAction::up, at.x, at.y);
   tapCooldown = tapSeconds;
   tappedNow = true;
   return true;
