@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/input/Keys.h"
 #include "engine/scenefile/JsonValues.h"
 
 using nlohmann::json;
@@ -218,7 +219,7 @@ void SessionRecorder::Input(int frame, const InputEvent& event) {
   if (!file) return;
   json line = {{"frame", frame}};
   if (event.kind == InputEvent::Kind::key) {
-    if (!event.keyDown) return;
+    if (!event.keyDown || !Keys::IsKeyName(event.key)) return;  // a key the game has no name for does nothing
     line["key"] = event.key;
   } else {
     PointerAction action = event.action;
