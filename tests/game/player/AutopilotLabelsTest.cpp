@@ -15,6 +15,14 @@
 
 namespace {
 
+// The sanitizer build plays the first hour only: under it three hours take most of the
+// test's time limit, and the release build plays all three.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int minutesPlayed = 60;
+#else
+constexpr int minutesPlayed = 180;
+#endif
+
 // Three hours of the autopilot's play in one run, saves kept in memory, looked at every five
 // minutes on a 9:16 phone, a tall 9:19.5 phone and a 3:4 tablet.
 class AutopilotLabels : public GameLaunch {
@@ -56,7 +64,7 @@ TEST_F(AutopilotLabels, NoLabelLeavesTheScreenOrLiesUnderTheInterfaceInThreeHour
   Launch();
   const glm::ivec2 sizes[] = {{540, 960}, {1170, 2532}, {768, 1024}};
   int seen = 0;
-  for (int minute = 0; minute <= 180; minute += 5) {
+  for (int minute = 0; minute <= minutesPlayed; minute += 5) {
     for (glm::ivec2 size : sizes) seen += CheckLabels(size, minute);
     Screen::width = 540;
     Screen::height = 960;
