@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/buildings/PaymentVisit.h"
 
 class BuyableObject;
 
@@ -24,18 +25,12 @@ class Trigger_Open : public Component {
   void OnTriggerStay(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
 
-  int Multi() const { return multi; }   // the current batch, in money units
-  bool IsDone() const { return done; }  // the object has opened
+  int Multi() const { return visit.Multi(); }   // the current batch, in money units
+  bool IsDone() const { return visit.IsDone(); }  // the object has opened
 
   void Reflect(FieldVisitor& v) override;
 
  private:
-  void Pay();
-  void SaveBuilding();
-  float timerToPick = 0.0f;     // seconds since the last payment step; kept between visits
-  float maxTimerToPick = 0.0f;  // the current interval between payment steps
-  float timerForMulti = 0.0f;   // seconds since the batch last doubled
-  int multi = 1;
-  bool done = false;
-  bool paidSinceSave = false;  // the file may still hold a higher price
+  bool Pay();  // one payment step; false when nothing could be paid
+  PaymentVisit visit;
 };

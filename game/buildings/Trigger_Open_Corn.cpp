@@ -5,15 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tween.h"
 #include "game/buildings/BuyableObject.h"
-#include "game/buildings/PaymentPace.h"
 #include "game/player/PlayerMovement.h"
 #include "game/services/AudioManager.h"
 #include "game/state/GameController.h"
-#include "game/ui/PayingReadout.h"
 
 PEL_REGISTER_COMPONENT(Trigger_Open_Corn);
 
@@ -27,43 +24,19 @@ PlayerMovement* MainPlayer() {
 
 }  // namespace
 
-void Trigger_Open_Corn::OnTriggerEnter(Collider& other) {
-  if (done || !other.node->CompareTag("Player")) return;
-  maxTimerToPick = PaymentPace::firstInterval;
-  timerForMulti = 0.0f;
-  multi = 1;
-  if (PayingReadout::_instance && mainBuilding) PayingReadout::_instance->Watch(*mainBuilding, *node, true);
-}
-
-void Trigger_Open_Corn::OnTriggerExit(Collider& other) {
-  if (!other.node->CompareTag("Player") || !mainBuilding) return;
-  if (PayingReadout::_instance) PayingReadout::_instance->Leave(*mainBuilding);
-  if (paidSinceSave) SaveBuilding();
-}
-
-void Trigger_Open_Corn::SaveBuilding() {
-  paidSinceSave = false;
-  mainBuilding->Save();
-}
+void Trigger_Open_Corn::OnTriggerEnter(Collider& other) { visit.Enter(other, mainBuilding.Get(), *node, true); }
 
 void Trigger_Open_Corn::OnTriggerStay(Collider& other) {
-  if (done || !mainBuilding || !other.node->CompareTag("Player")) return;
-  const float dt = Time::fixedDeltaTime;
-  if (PaymentPace::Double(dt, doublingSeconds, timerForMulti, multi)) SaveBuilding();
-  if (!PaymentPace::PaymentDue(dt, timerToPick, maxTimerToPick)) return;
-  Pay();
-  done = PaymentPace::OpenIfPaid(*mainBuilding);
-  if (done) paidSinceSave = false;
+  visit.Stay(other, mainBuilding.Get(), doublingSeconds, [this] { return Pay(); });
 }
 
+void Trigger_Open_Corn::OnTriggerExit(Collider& other) { visit.Leave(other, mainBuilding.Get()); }
+
 // The whole batch leaves the stack even when fewer corn are still owed.
-void Trigger_Open_Corn::Pay() {
+bool Trigger_Open_Corn::Pay() {
   BuyableObject& building = *mainBuilding;
   PlayerMovement* player = MainPlayer();
-  if (building.coinToOpen <= 0 || !player || player->cornTransforms.empty()) {
-    multi = 1;
-    return;
-  }
+  if (building.coinToOpen <= 0 || !player || player->cornTransforms.empty()) return false;
   const int batch = player->cornTransforms.size() > static_cast<size_t>(bigBatch) ? bigBatch : 1;
   const glm::vec3 goal = pos ? pos->Position() : node->Position();
   for (int i = 0; i < batch; ++i) {
@@ -76,8 +49,8 @@ void Trigger_Open_Corn::Pay() {
     building.coinToOpen = std::max(building.coinToOpen, 0);
   }
   building.StorePrice();
-  paidSinceSave = true;
   AudioManager::PlayPaymentStep();
+  return true;
 }
 
 void Trigger_Open_Corn::Reflect(FieldVisitor& v) {

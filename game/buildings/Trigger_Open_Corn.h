@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/buildings/PaymentVisit.h"
 
 class BuyableObject;
 
@@ -25,18 +26,12 @@ class Trigger_Open_Corn : public Component {
   void OnTriggerStay(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
 
-  int Multi() const { return multi; }
-  bool IsDone() const { return done; }
+  int Multi() const { return visit.Multi(); }
+  bool IsDone() const { return visit.IsDone(); }
 
   void Reflect(FieldVisitor& v) override;
 
  private:
-  void Pay();
-  void SaveBuilding();
-  float timerToPick = 0.0f;
-  float maxTimerToPick = 0.0f;
-  float timerForMulti = 0.0f;
-  int multi = 1;
-  bool done = false;
-  bool paidSinceSave = false;  // the file may still hold a higher price
+  bool Pay();  // one payment step; false when nothing could be paid
+  PaymentVisit visit;
 };
