@@ -12,7 +12,7 @@
 
 #include "app/pelmora-save/SaveJsonReader.h"
 #include "engine/platform/FileStore.h"
-#include "engine/scenefile/JsonValues.h"
+#include "engine/platform/JsonFile.h"
 #include "game/state/GameMaster.h"
 #include "game/state/PlayerData.h"
 #include "game/state/SaveRecordCodec.h"
@@ -240,7 +240,7 @@ int Check(const std::string& path) {
 // JSON repeats a member or a key, or when the record passes the game's size limit.
 int Write(const std::string& in, const std::string& out) {
   std::string why;
-  const auto text = JsonValues::ReadText(in, maxJsonBytes, why);
+  const auto text = JsonFile::ReadText(in, maxJsonBytes, why);
   if (!text) return Fail(in + ": cannot be read (" + why + ")");
   const auto json = SaveJsonReader::Read(*text, why);
   if (!json) return Fail(in + ": " + why);

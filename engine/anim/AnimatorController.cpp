@@ -6,7 +6,8 @@
 #include <stdexcept>
 
 #include "engine/platform/ContentFolder.h"
-#include "engine/scenefile/JsonValues.h"
+#include "engine/json/JsonValues.h"
+#include "engine/platform/JsonFile.h"
 
 using nlohmann::json;
 
@@ -249,7 +250,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
   std::string text = reference;
   if (!isInline) {
     std::string why;
-    auto file = JsonValues::ReadText(key, maxFileBytes, why);
+    auto file = JsonFile::ReadText(key, maxFileBytes, why);
     if (!file) {
       error = key + ": cannot open the animator controller (" + why + ")";
       return nullptr;

@@ -7,7 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input/Keys.h"
-#include "engine/scenefile/JsonValues.h"
+#include "engine/json/JsonValues.h"
+#include "engine/platform/JsonFile.h"
 
 using nlohmann::json;
 
@@ -135,7 +136,7 @@ std::optional<glm::ivec2> SessionRecording::SizeAt(int frame) const {
 // rest and its messages keep the file's line numbers.
 std::optional<std::string> SessionRecording::Read(const std::string& path, SessionRecording& out) {
   std::string why;
-  auto text = JsonValues::ReadText(path, maxRecordingBytes, why);
+  auto text = JsonFile::ReadText(path, maxRecordingBytes, why);
   if (!text) return path + ": cannot open the recording (" + why + ")";
   std::string script;
   script.reserve(text->size());

@@ -8,7 +8,8 @@
 #include <fmt/format.h>
 
 #include "engine/input/Keys.h"
-#include "engine/scenefile/JsonValues.h"
+#include "engine/json/JsonValues.h"
+#include "engine/platform/JsonFile.h"
 
 using nlohmann::json;
 
@@ -153,7 +154,7 @@ std::optional<std::string> InputScript::Parse(std::string_view text, const std::
 
 std::optional<std::string> InputScript::ParseFile(const std::string& path, std::vector<ScriptedInput>& out) {
   std::string why;
-  auto text = JsonValues::ReadText(path, maxScriptBytes, why);
+  auto text = JsonFile::ReadText(path, maxScriptBytes, why);
   if (!text) return path + ": cannot open the input script (" + why + ")";
   return Parse(*text, path, out);
 }

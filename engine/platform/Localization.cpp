@@ -4,7 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/platform/ContentFolder.h"
-#include "engine/scenefile/JsonValues.h"
+#include "engine/platform/JsonFile.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ std::optional<std::string> Localization::LoadJson(const nlohmann::json& table, c
 // Read as the other content files are: a key given twice is refused, not settled by the last.
 std::optional<std::string> Localization::LoadFile(const std::string& path) {
   std::string error;
-  const auto table = JsonValues::ReadFile(path, maxTableBytes, "localization table", error);
+  const auto table = JsonFile::ReadFile(path, maxTableBytes, "localization table", error);
   if (!table) return error;
   return LoadJson(*table, path);
 }

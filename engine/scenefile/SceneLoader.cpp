@@ -6,7 +6,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
-#include "engine/scenefile/JsonValues.h"
+#include "engine/json/JsonValues.h"
+#include "engine/platform/JsonFile.h"
 
 using nlohmann::json;
 
@@ -401,7 +402,7 @@ json ParseText(std::string_view text, const std::string& source) {
 
 json ReadJsonFile(const std::string& path) {
   std::string error;
-  auto scene = JsonValues::ReadFile(path, maxFileBytes, "scene file", error);
+  auto scene = JsonFile::ReadFile(path, maxFileBytes, "scene file", error);
   if (!scene) throw SceneError(error);
   return std::move(*scene);
 }

@@ -8,7 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/scenefile/JsonValues.h"
+#include "engine/platform/JsonFile.h"
 #include "engine/scenefile/SceneLoader.h"
 
 PEL_REGISTER_SYSTEM(SceneManager, SystemOrder::scenes);
@@ -19,7 +19,7 @@ bool SceneManager::LoadBuildSettings(const std::string& contentDir, std::string*
   const std::string path = contentDir + "/scenes/build.json";
   constexpr size_t maxListBytes = 1u << 20;
   std::string failure;
-  const auto list = JsonValues::ReadFile(path, maxListBytes, "file", failure);
+  const auto list = JsonFile::ReadFile(path, maxListBytes, "file", failure);
   const auto isName = [](const nlohmann::json& name) { return name.is_string(); };
   if (list && !(list->is_array() && std::all_of(list->begin(), list->end(), isName)))
     failure = path + ": expected an array of scene file names";

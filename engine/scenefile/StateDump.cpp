@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
-#include "engine/scenefile/JsonValues.h"
+#include "engine/json/JsonValues.h"
 
 using nlohmann::ordered_json;
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Node.h"
-#include "engine/scenefile/JsonValues.h"
+#include "engine/json/JsonValues.h"
 #include "engine/scenefile/StateDump.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"

@@ -1,4 +1,4 @@
-#include "engine/scenefile/JsonValues.h"
+#include "engine/json/JsonValues.h"
 
 #include <cmath>
 #include <limits>
@@ -7,8 +7,6 @@
 #include <vector>
 
 #include <fmt/format.h>
-
-#include "engine/platform/FileStore.h"
 
 namespace JsonValues {
 
@@ -107,29 +105,6 @@ nlohmann::json Parse(std::string_view text, int maxDepth) {
     throw ParseFailure(where() + "not valid JSON: " + Reason(e));
   } catch (const nlohmann::json::exception& e) {
     throw ParseFailure(where() + Reason(e));
-  }
-}
-
-std::optional<std::string> ReadText(const std::string& path, size_t maxBytes, std::string& why) {
-  auto bytes = FileStore::ReadAll(path, maxBytes, &why);
-  if (why.rfind(path + ": ", 0) == 0) why.erase(0, path.size() + 2);
-  if (!bytes) return std::nullopt;
-  return std::string(bytes->begin(), bytes->end());
-}
-
-std::optional<nlohmann::json> ReadFile(const std::string& path, size_t maxBytes, std::string_view what,
-                                       std::string& error) {
-  std::string why;
-  const auto text = ReadText(path, maxBytes, why);
-  if (!text) {
-    error = path + ": cannot open the " + std::string(what) + " (" + why + ")";
-    return std::nullopt;
-  }
-  try {
-    return Parse(*text);
-  } catch (const ParseFailure& e) {
-    error = path + ": " + e.what();
-    return std::nullopt;
   }
 }
 

@@ -8,8 +8,10 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
-// Typed reads of scene-file values; a value of the wrong shape throws TypeError with a
-// message that says what was expected.
+// JSON values as our files hold them, apart from where the text comes from: a parser that
+// refuses what we never write, and typed reads, where a value of the wrong shape throws
+// TypeError with a message that says what was expected. Files are read by JsonFile
+// (engine/platform).
 namespace JsonValues {
 
 struct TypeError : std::runtime_error {
@@ -33,15 +35,6 @@ struct DuplicateKeyFailure : ParseFailure {
 constexpr int maxNesting = 128;
 
 nlohmann::json Parse(std::string_view text, int maxDepth = maxNesting);  // throws ParseFailure
-
-// A text file (content, scripts): regular files only, so a FIFO or a device never blocks.
-// Nothing, with the reason alone in `why` ("No such file or directory"), when it cannot be read.
-std::optional<std::string> ReadText(const std::string& path, size_t maxBytes, std::string& why);
-// One JSON value from such a file, read by Parse. Nothing when it cannot be, with `error` naming
-// the file and the fault ("x.json: cannot open the scene file (No such file or directory)",
-// "x.json: at nodes[0]: the key \"name\" is given twice in one object"); `what` names the file's kind.
-std::optional<nlohmann::json> ReadFile(const std::string& path, size_t maxBytes, std::string_view what,
-                                       std::string& error);
 
 int ToInt(const nlohmann::json& j);
 float ToFloat(const nlohmann::json& j);  // finite floats only
