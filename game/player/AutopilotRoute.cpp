@@ -1,6 +1,7 @@
 // The autopilot's way over the walk areas: straight where it can, round the corner of a
 // hole (something solid) that stands in the way, else from overlap to overlap (a bridge's
 // deck joins two areas) along the fewest areas.
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <optional>
