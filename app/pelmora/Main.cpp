@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/ContentFolder.h"
 #include "engine/platform/DataFolderLock.h"
+#include "engine/platform/Localization.h"
 #include "engine/scenefile/SceneManager.h"
 #include "engine/scenefile/StateDump.h"
 #include "game/player/Autopilot.h"
@@ -130,6 +131,10 @@ int main(int argc, char** argv) {
   }
   Application::contentPath = *content;
   Debug::LogVerbose("Content: " + *content);
+  if (auto fault = Localization::Open("en")) {
+    std::fprintf(stderr, "pelmora: %s\n", fault->c_str());
+    return 1;
+  }
 
   // On the heap: the web platform's loop outlives this function's stack.
   auto engine = std::make_unique<Engine>();

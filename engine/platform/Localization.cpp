@@ -47,13 +47,18 @@ std::optional<std::string> Localization::LoadFile(const std::string& path) {
   return LoadJson(*table, path);
 }
 
-bool Localization::SetLanguage(const std::string& language) {
+std::optional<std::string> Localization::Open(const std::string& language) {
   Current().tried = true;
-  if (auto error = LoadFile(TablePath(language))) {
+  if (auto error = LoadFile(TablePath(language))) return error;
+  Current().language = language;
+  return std::nullopt;
+}
+
+bool Localization::SetLanguage(const std::string& language) {
+  if (auto error = Open(language)) {
     Debug::LogError(*error);
     return false;
   }
-  Current().language = language;
   return true;
 }
 

@@ -12,6 +12,10 @@ class Localization {
   // Loads the table of `language` ("en"). False, with one log line naming the file and what is
   // wrong, when it cannot be read; the previous table then stays.
   static bool SetLanguage(const std::string& language);
+  // The same without the log line: nullopt when the table of `language` is in place, else a
+  // message naming the file and the fault. Start-up reads the table this way, as it reads the
+  // scenes, so a broken table stops the game before it plays.
+  static std::optional<std::string> Open(const std::string& language);
   static const std::string& Language();
   // Replaces the table; nullopt on success, else a message naming the source and the fault.
   static std::optional<std::string> LoadFile(const std::string& path);

@@ -67,6 +67,15 @@ void BuyableObject::Save() {
   if (GameMaster::_Instance) GameMaster::_Instance->Save();
 }
 
+// A negative price would pay the player for opening, and a payment spot would drain
+// nothing into it: refused when the scene is read.
+std::optional<Component::SceneDataProblem> BuyableObject::CheckSceneData() {
+  if (coinToOpen < 0) return SceneDataProblem{"coinToOpen", "a price must be 0 or more, got " + std::to_string(coinToOpen)};
+  if (startCoinToOpen < 0)
+    return SceneDataProblem{"startCoinToOpen", "a price must be 0 or more, got " + std::to_string(startCoinToOpen)};
+  return std::nullopt;
+}
+
 void BuyableObject::Reflect(FieldVisitor& v) {
   v.Field("buildingName", buildingName);
   v.Field("saveKey", saveKey);

@@ -48,6 +48,7 @@ class BuyableObject : public Component {
   static std::string SaveKey(const std::string& baseName, float x, float z);
 
   void Reflect(FieldVisitor& v) override;
+  std::optional<SceneDataProblem> CheckSceneData() override;  // prices of 0 or more
 
  protected:
   bool ShowLook();       // the look for the current state; true when open

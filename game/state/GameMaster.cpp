@@ -265,6 +265,17 @@ void GameMaster::ResetState() {
   SetInitialValues();
 }
 
+// Known when the scene is read, not at the first save: a name the store refuses would leave
+// the whole run unsaved.
+std::optional<Component::SceneDataProblem> GameMaster::CheckSceneData() {
+  for (auto [field, name] : {std::pair<const char*, const std::string*>{"fileName", &fileName}, {"fileNameBackup", &fileNameBackup}})
+    if (!StorageService::FileName(*name))
+      return SceneDataProblem{field, "expected a plain file name such as \"/Pelmora.dat\", got \"" + *name + "\""};
+  if (StorageService::FileName(fileName) == StorageService::FileName(fileNameBackup))
+    return SceneDataProblem{"fileNameBackup", "the backup needs a name of its own, not \"" + fileNameBackup + "\""};
+  return std::nullopt;
+}
+
 void GameMaster::Reflect(FieldVisitor& v) {
   v.Field("fileName", fileName);
   v.Field("fileNameBackup", fileNameBackup);

@@ -50,6 +50,7 @@ class GameMaster : public Component, public GameState {
   void RemoveFile();  // deletes both files and the previous save, then this holder's scene object
 
   void Reflect(FieldVisitor& v) override;
+  std::optional<SceneDataProblem> CheckSceneData() override;  // the file names are plain and differ
   void ReflectMethods(MethodVisitor& v) override;
 
   // The state as class initialisation leaves it, and no registered instance (tests).

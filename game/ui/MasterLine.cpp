@@ -80,6 +80,12 @@ void MasterLine::Punch() {
   Tween::Scale(node, 0.5f, 1.0f).SetEase(Ease::punch);
 }
 
+// SpendCoin refuses a negative price, so such a style could never be learnt.
+std::optional<Component::SceneDataProblem> MasterLine::CheckSceneData() {
+  if (price < 0) return SceneDataProblem{"price", "a price must be 0 or more, got " + std::to_string(price)};
+  return std::nullopt;
+}
+
 void MasterLine::Reflect(FieldVisitor& v) {
   v.Field("number", number);
   v.Field("price", price);

@@ -30,6 +30,7 @@ class MasterLine : public Component {
   void Punch();   // a scale wobble of the row
 
   void Reflect(FieldVisitor& v) override;
+  std::optional<SceneDataProblem> CheckSceneData() override;  // a price of 0 or more
   void ReflectMethods(MethodVisitor& v) override;
 
  private:

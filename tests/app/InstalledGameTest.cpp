@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/support/TestFiles.h"
@@ -36,6 +37,16 @@ TEST(InstalledGame, RunsHeadlessFromAnotherFolderWithItsInstalledContentAndSaves
   EXPECT_TRUE(fs::is_regular_file(elsewhere / "saves" / "Pelmora.dat"));
   const std::string log = ReadTextFile(elsewhere / "run.log");
   EXPECT_NE(log.find("Content: " + (prefix / "share" / "pelmora").lexically_normal().string()), std::string::npos) << log;
+
+  // The localization table is content like the scenes: broken or missing, the game says so and stops.
+  const fs::path table = prefix / "share" / "pelmora" / "localization" / "en.json";
+  for (const char* broken : std::initializer_list<const char*>{R"({"Hello": 1})", "{\"Hello\": \"Hi\",", nullptr}) {
+    if (broken) std::ofstream(table) << broken;
+    else fs::remove(table);
+    EXPECT_EQ(Shell(command), 1) << (broken ? broken : "missing") << "\n" << ReadTextFile(elsewhere / "run.log");
+    EXPECT_NE(ReadTextFile(elsewhere / "run.log").find("pelmora: " + table.string()), std::string::npos)
+        << ReadTextFile(elsewhere / "run.log");
+  }
   fs::remove_all(dir);
 }
 
