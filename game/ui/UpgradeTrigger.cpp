@@ -19,9 +19,14 @@ void UpgradeTrigger::OnTriggerEnter(Collider& other) {
   panel->SetPanel(models);
 }
 
+// Only this house's own panel closes: a player who stepped from one pad of a building onto
+// the next is still standing at the other house's offer when this pad lets go of them.
 void UpgradeTrigger::OnTriggerExit(Collider& other) {
-  if (!other.node->CompareTag("Player") || !WindowManager::_instance) return;
-  WindowManager::_instance->CloseUpgradeButtonPanel();
+  WindowManager* windows = WindowManager::_instance;
+  if (!other.node->CompareTag("Player") || !windows) return;
+  const UpgradeButtonPanel* panel = windows->upgradeButtonPanel.Get();
+  if (panel && panel->current && panel->current.Get() != this) return;
+  windows->CloseUpgradeButtonPanel();
 }
 
 void UpgradeTrigger::Reflect(FieldVisitor& v) {

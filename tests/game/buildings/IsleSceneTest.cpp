@@ -21,6 +21,10 @@
 #include "game/state/FarmIndex.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
+#include "game/ui/UpgradeButtonPanel.h"
+#include "game/ui/UpgradeTrigger.h"
+#include "game/ui/WindowManager.h"
+#include "engine/physics/Collider.h"
 #include "tests/support/GameSceneFixture.h"
 
 namespace {
@@ -184,6 +188,41 @@ TEST_F(IsleScene, TheIslandsLandmarksWaitForLateRanks) {
     Buy(l.path);
     EXPECT_TRUE(building->onMode->IsActiveInHierarchy()) << l.path;
   }
+}
+
+// The market's three pads: walking from each to the next, the panel is open at every step on
+// which the player stands on a pad, and shows that pad's offer.
+TEST_F(IsleScene, WalkingFromOneMarketPadToTheNextKeepsThePanelOpenOnEveryPad) {
+  Buy("Causeway");
+  auto* shop = static_cast<Buyable_Building*>(Buyable(std::string(isle) + "/Shop"));
+  ASSERT_NE(shop, nullptr);
+  ReachRank(shop->rankToOpen);
+  Buy(shop->node->Path());
+  std::vector<UpgradeTrigger*> pads;
+  for (const char* name : {"EntranceWest", "EntranceSouth", "EntranceEast"}) {
+    Node* pad = shop->node->Find(std::string("Built/") + name);
+    ASSERT_NE(pad, nullptr) << name;
+    pads.push_back(pad->GetComponent<UpgradeTrigger>());
+  }
+  const Node* panel = WindowManager::_instance->upgradeButtonPanel->node;
+  const Collider* body = Player()->GetComponent<Collider>();
+  int stepsOnAPad = 0;
+  for (size_t from = 0; from + 1 < pads.size(); ++from) {
+    const glm::vec3 a = pads[from]->node->Position(), b = pads[from + 1]->node->Position();
+    for (int step = 0; step <= 120; ++step) {
+      Player()->SetPosition(a + (b - a) * (static_cast<float>(step) / 120.0f));
+      engine.Frame(1.0f / 60.0f);
+      const UpgradeTrigger* standingOn = nullptr;
+      for (const UpgradeTrigger* pad : pads)
+        if (pad->node->GetComponent<Collider>()->Bounds().Overlaps(body->Bounds())) standingOn = pad;
+      if (!standingOn) continue;
+      ++stepsOnAPad;
+      ASSERT_TRUE(panel->IsActiveInHierarchy()) << "step " << step << " from pad " << from;
+      EXPECT_EQ(WindowManager::_instance->upgradeButtonPanel->current.Get()->node->Position(), standingOn->node->Position())
+          << "step " << step << " from pad " << from;
+    }
+  }
+  EXPECT_GT(stepsOnAPad, 100);
 }
 
 }  // namespace

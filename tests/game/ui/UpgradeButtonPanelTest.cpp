@@ -199,6 +199,19 @@ TEST_F(UpgradeButtonPanelTest, TheSecondHouseEnteredGetsTheOfferAndTheSquashes) 
   EXPECT_FALSE(Tween::IsTweening(first->house.Get()));
 }
 
+// Two pads side by side: stepping from one onto the next, the first one's exit comes after the
+// second one's entry and must not close the offer the player now stands at.
+TEST_F(UpgradeButtonPanelTest, LeavingAPadClosesOnlyThatPadsOwnPanel) {
+  first->OnTriggerEnter(*player);
+  second->OnTriggerEnter(*player);
+  first->OnTriggerExit(*player);
+  EXPECT_TRUE(shop->node->IsActive());
+  EXPECT_EQ(shop->current.Get(), second);
+  EXPECT_EQ(Slot(0).model, M::workerMax);
+  second->OnTriggerExit(*player);
+  EXPECT_FALSE(shop->node->IsActive());
+}
+
 TEST_F(UpgradeButtonPanelTest, OnlyThePlayerOpensAndClosesThePanel) {
   Node* worker = engine.CreateNode("Worker");
   worker->tag = "AI";
