@@ -43,8 +43,17 @@ TEST(AbbrevationUtility, TableHasTheThreeRows) {
   EXPECT_EQ(AbbrevationUtility::abbrevations.at(1000000000), "B");
 }
 
-TEST(AbbrevationUtility, NotANumberGetsTheDefaultText) {
-  EXPECT_EQ(AbbrevationUtility::AbbreviateNumber(std::numeric_limits<float>::quiet_NaN()), "NaN");
-}
+// Any float at all, far past what a 32-bit balance reaches: a text, never an exception.
+INSTANTIATE_TEST_SUITE_P(
+    AnyFloat, AbbreviateNumber,
+    ::testing::Values(Case{std::numeric_limits<float>::quiet_NaN(), "NaN"},
+                      Case{std::numeric_limits<float>::infinity(), "Infinity"},
+                      Case{-std::numeric_limits<float>::infinity(), "-Infinity"},
+                      Case{1e16f, "10000000.0B"}, Case{12345678e9f, "12345680.0B"},
+                      Case{1e27f, "1000000000000000000.0B"}, Case{9.3e27f, "9300000000000000000.0B"},
+                      Case{std::numeric_limits<float>::max(), "340282400000000000000000000000.0B"},
+                      Case{-1e30f, "-1e+30"}, Case{-std::numeric_limits<float>::max(), "-3.4028235e+38"},
+                      Case{-1e14f, "-100000000000000"}, Case{-4e9f, "-4000000000"}, Case{0.5f, "0.5"}, Case{-0.0f, "0"},
+                      Case{std::numeric_limits<float>::denorm_min(), "1e-45"}));
 
 }  // namespace
