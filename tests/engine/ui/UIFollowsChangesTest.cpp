@@ -85,6 +85,8 @@ const GeometryCase geometryCases[] = {
     {"SetAnchoredPosition", [](Scene& s) { s.rect->SetAnchoredPosition({100, 0}); }, {400, 480}, {260, 480}},
     {"SizeDelta", [](Scene& s) { s.rect->sizeDelta = {300, 100}; }, {410, 480}, {270, 560}},
     {"Anchors", [](Scene& s) { s.rect->anchorMin = s.rect->anchorMax = {0, 0}; }, {180, 390}, {270, 480}},
+    {"AnchorMinAlone", [](Scene& s) { s.rect->anchorMin = {0, 0}; }, {130, 340}, {330, 480}},
+    {"AnchorMaxAlone", [](Scene& s) { s.rect->anchorMax = {1, 1}; }, {410, 620}, {210, 480}},
     {"Pivot", [](Scene& s) { s.rect->pivot = {0, 0}; }, {360, 570}, {230, 440}},
     {"NodeScaled", [](Scene& s) { s.box->node->SetLocalScale({2, 1, 1}); }, {360, 480}, {270, 540}},
     {"NodeTurned",

@@ -258,4 +258,17 @@ TEST_F(CartSale, DoubleMoneyDoublesWhatIsAddedButTheTextShowsTheLoad) {
   EXPECT_EQ(ShownTexts().back(), "$6");
 }
 
+// The load on its way is kept in the save so a kill does not lose it; the sale must drop it,
+// or every restart would credit the last sold load again.
+TEST_F(CartSale, ASoldLoadLeavesTheSavedStateSoNoRestartCreditsItAgain) {
+  Carry({1, 2});
+  cart->OnTriggerEnter(*playerVolume);
+  LoadStep();  // the top of the stack first: kind 2, worth 6
+  ASSERT_EQ(GameMaster::money, 6);
+  EXPECT_FALSE(GameMaster::cartLoads.contains(cart->LoadKey()));
+  LoadStep();
+  EXPECT_EQ(GameMaster::money, 10);
+  EXPECT_FALSE(GameMaster::cartLoads.contains(cart->LoadKey()));
+}
+
 }  // namespace

@@ -174,4 +174,29 @@ TEST_F(DogScriptTest, KeepsItsListWhileInactive) {
   EXPECT_EQ(dog->target.Get(), world.player->node);
 }
 
+TEST_F(DogScriptTest, ChasesTheOldestNoticedPickupFirst) {
+  Release();
+  world.Frame();
+  Collectibles* older = LoosePickup({9.0f, 0.0f, 6.0f});
+  world.Frame();
+  Collectibles* newer = LoosePickup({7.0f, 0.0f, 0.0f});
+  world.Run(0.05f);
+  ASSERT_EQ(dog->corns.size(), 2u);
+  EXPECT_EQ(dog->corns.front().Get(), older->node);
+  EXPECT_EQ(dog->target.Get(), older->node) << "the oldest, though the newer one is nearer";
+  (void)newer;
+}
+
+TEST_F(DogScriptTest, APickupThatLeavesTheSensingVolumeIsForgotten) {
+  Collectibles* pickup = LoosePickup({9.0f, 0.0f, 3.0f});
+  Release();
+  world.Run(0.05f);
+  ASSERT_EQ(dog->corns.size(), 1u);
+  pickup->node->SetPosition({60.0f, 0.0f, 0.0f});
+  world.Run(0.05f);
+  EXPECT_TRUE(dog->corns.empty());
+  world.Frame();
+  EXPECT_EQ(dog->target.Get(), world.player->node);
+}
+
 }  // namespace

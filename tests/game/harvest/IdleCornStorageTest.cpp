@@ -150,14 +150,21 @@ TEST_F(IdleStorage, AnEmptyStorageGivesNothingAndLeavesTheLabel) {
 }
 
 TEST_F(IdleStorage, FourOrFewerStoredGoToThePlayerInOneStep) {
-  Fill(3);
+  Fill(4);
   storage->maxCount = 100;
   storage->OnTriggerEnter(*playerVolume);
-  EXPECT_EQ(Step(), 3);
+  EXPECT_EQ(Step(), 4);
   EXPECT_EQ(storage->count, 0);
   EXPECT_EQ(storage->infoTxt->text, "0/120");
-  EXPECT_EQ(GameMaster::collectdCorns[2], 3) << "counted on the player's stack";
+  EXPECT_EQ(GameMaster::collectdCorns[2], 4) << "counted on the player's stack";
   for (const Ref<Node>& piece : world.player->cornTransforms) EXPECT_TRUE(piece->IsActive());
+}
+
+TEST_F(IdleStorage, FiveStoredGoOneAStep) {
+  Fill(5);
+  storage->OnTriggerEnter(*playerVolume);
+  EXPECT_EQ(Step(), 1);
+  EXPECT_EQ(Step(), 4) << "four left: the rest at once";
 }
 
 TEST_F(IdleStorage, HandsOverOnePieceAStepInTheFirstSecondAndTwoInTheNext) {

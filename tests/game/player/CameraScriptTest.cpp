@@ -158,6 +158,22 @@ TEST_F(CameraScriptTest, CustomPositionReachesWorldAnglesAndOverridesEarlierTwee
   }
 }
 
+// The zoom comes back with a little overshoot past the default distance (back-out easing).
+TEST_F(CameraScriptTest, TheZoomBackOvershootsTheDefaultDistanceAndSettlesOnIt) {
+  BuildRig();
+  engine.Frame(1.0f / 60.0f);
+  cameraScript->CustomPosition({0.0f, 0.0f, 90.0f}, {60.0f, 20.0f, 0.0f}, -40.0f, nullptr);
+  Run(1.1f);
+  cameraScript->DefaultView();
+  float farthest = 0.0f;
+  for (int frame = 0; frame < 40; ++frame) {
+    engine.Frame(1.0f / 60.0f);
+    farthest = std::min(farthest, zoom->LocalPosition().z);
+  }
+  EXPECT_LT(farthest, -62.0f) << "about a tenth of the 21 units past -61";
+  EXPECT_NEAR(zoom->LocalPosition().z, -61.0f, 1e-3f);
+}
+
 TEST_F(CameraScriptTest, DefaultViewReturnsToThePlayerAndTheDefaultAngleAndDistance) {
   BuildRig();
   engine.Frame(1.0f / 60.0f);

@@ -79,4 +79,30 @@ TEST_F(MasterScene, WalkingInOpensThePanelAndTheRowButtonLearnsTheStyle) {
   EXPECT_EQ(Player()->GetComponent<PlayerMovement>()->anim->CurrentState(1), "1");
 }
 
+// Each house teaches its own styles: the rows of the others are hidden, so the two houses
+// never show the same list (and neither shows all eight).
+TEST_F(MasterScene, EachHouseShowsOnlyTheStylesItTeaches) {
+  ASSERT_EQ(error, std::nullopt);
+  engine.Frame(1.0f / 60.0f);
+  const std::vector<MasterHouse*> houses = engine.SceneRoot().GetComponentsInChildren<MasterHouse>(true);
+  ASSERT_EQ(houses.size(), 2u);
+  std::vector<std::vector<int>> shown;
+  for (MasterHouse* house : houses) {
+    ASSERT_FALSE(house->styles.empty());
+    Player()->SetPosition(house->node->Position());  // walks in: the entrance's trigger opens the panel
+    for (int i = 0; i < 5; ++i) engine.Frame(1.0f / 60.0f);
+    ASSERT_TRUE(Panel()->node->IsActiveInHierarchy()) << house->node->Path();
+    ASSERT_EQ(Panel()->master.Get(), house);
+    std::vector<int> rows;
+    for (const Ref<MasterLine>& line : Panel()->lines)
+      if (line->node->IsActiveInHierarchy()) rows.push_back(line->number);
+    EXPECT_EQ(rows, house->styles) << house->node->Path();
+    shown.push_back(rows);
+    Player()->SetPosition({0.0f, 0.0f, 0.0f});
+    WindowManager::_instance->CloseMasterPanel();
+    for (int i = 0; i < 5; ++i) engine.Frame(1.0f / 60.0f);
+  }
+  EXPECT_NE(shown[0], shown[1]);
+}
+
 }  // namespace
