@@ -16,9 +16,10 @@ std::unique_ptr<Node> MakeRoot(const char* name, bool active) {
 }
 
 // Old-to-new handles of one clone, sorted by the old handle's index for lookup.
+// Works in a list the engine keeps from clone to clone, so making a clone allocates no map.
 class CloneMap {
  public:
-  CloneMap() { pairs.reserve(16); }
+  explicit CloneMap(std::vector<std::pair<Handle, Handle>>& list) : pairs(list) { pairs.clear(); }
   void Add(const Object& from, const Object& to) { pairs.emplace_back(from.GetHandle(), to.GetHandle()); }
   void Seal() {
     std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first.index < b.first.index; });
@@ -31,7 +32,7 @@ class CloneMap {
   }
 
  private:
-  std::vector<std::pair<Handle, Handle>> pairs;
+  std::vector<std::pair<Handle, Handle>>& pairs;
 };
 
 // Points every reference into the copied subtree at the copy's own objects.
@@ -204,9 +205,10 @@ Node* Engine::Instantiate(const Node& original, const glm::vec3& position, const
 // A copy of `original` and its subtree under the staging root, every reference inside it
 // pointing at the copy's own part.
 Node* Engine::CloneIntoStaging(const Node& original) {
-  CloneMap map;
-  std::vector<Component*> copies;
-  copies.reserve(8);  // the size of most clones: a pickup, a coin, a text
+  // Nothing here calls game code, so the engine's scratch lists cannot be in use twice.
+  CloneMap map(clonePairs);
+  std::vector<Component*>& copies = cloneCopies;
+  copies.clear();
   auto cloneTree = [&](auto& self, const Node& from, Node& into) -> Node* {
     Node* to = CreateNode(from.name, &into);
     to->components.reserve(from.components.size());

@@ -109,6 +109,8 @@ class Engine {
   std::unique_ptr<Node> keepAliveRoot;
   std::unique_ptr<Node> templateRoot;
   std::unique_ptr<Node> stagingRoot;  // inactive; clones are built here, then moved into place
+  std::vector<std::pair<Handle, Handle>> clonePairs;  // scratch of CloneIntoStaging: original to copy
+  std::vector<Component*> cloneCopies;                 // scratch of CloneIntoStaging: the copies made
   std::vector<std::unique_ptr<Material>> materials;
   std::vector<std::unique_ptr<EngineSystem>> systems;
   // Components in creation order, the order of every callback: all of them, and those
