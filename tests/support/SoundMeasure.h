@@ -24,7 +24,8 @@ inline std::vector<float> HighPass(const std::vector<float>& in, double cutoffHz
 
 inline double Energy(const std::vector<float>& s, size_t from = 0, size_t to = SIZE_MAX) {
   double sum = 0.0;
-  for (size_t i = from; i < std::min(to, s.size()); ++i) sum += static_cast<double>(s[i]) * s[i];
+  const float* samples = s.data();
+  for (size_t i = from, end = std::min(to, s.size()); i < end; ++i) sum += static_cast<double>(samples[i]) * samples[i];
   return sum;
 }
 
