@@ -5,7 +5,9 @@
 #include "engine/core/Application.h"
 #include "engine/scenefile/SceneLoader.h"
 #include "game/buildings/ThemeManager.h"
+#include "game/player/Autopilot.h"
 #include "game/player/CameraScript.h"
+#include "game/services/AdvertisementManager.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
 #include "game/ui/WindowManager.h"
@@ -29,4 +31,15 @@ void GameSceneFixture::ResetInstances() {
   WindowManager::ResetStatics();
   CameraScript::ResetStatics();
   ThemeManager::ResetStatics();
+}
+
+void AutopilotSceneFixture::SetUp() {
+  ASSERT_EQ(error, std::nullopt);
+  AdvertisementManager::ResetStatics();
+  Autopilot::requested = true;
+}
+
+void AutopilotSceneFixture::TearDown() {
+  Autopilot::requested = false;
+  AdvertisementManager::ResetStatics();
 }

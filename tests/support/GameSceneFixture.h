@@ -19,3 +19,11 @@ class GameSceneFixture : public ::testing::Test {
   std::filesystem::path dataDir;
   std::optional<std::string> error;  // the scene loader's message, if loading failed
 };
+
+// The same with the autopilot at the controls and the video manager's statics fresh.
+class AutopilotSceneFixture : public GameSceneFixture {
+ protected:
+  using GameSceneFixture::GameSceneFixture;
+  void SetUp() override;
+  void TearDown() override;
+};

@@ -13,19 +13,10 @@ namespace {
 
 // The game scene with the autopilot at the controls and the rank-up panel open at rank 2,
 // whose plain reward is 200.
-class AutopilotScene : public GameSceneFixture {
+class AutopilotScene : public AutopilotSceneFixture {
  protected:
-  AutopilotScene() : GameSceneFixture("autopilot-scene") {}
+  AutopilotScene() : AutopilotSceneFixture("autopilot-scene") {}
 
-  void SetUp() override {
-    ASSERT_EQ(error, std::nullopt);
-    AdvertisementManager::ResetStatics();
-    Autopilot::requested = true;
-  }
-  void TearDown() override {
-    Autopilot::requested = false;
-    AdvertisementManager::ResetStatics();
-  }
   void Run(float seconds) {
     for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) engine.Frame(1.0f / 60.0f);
   }

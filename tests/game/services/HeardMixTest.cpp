@@ -19,18 +19,9 @@ constexpr size_t framesPerStep = rate / 60;
 
 // The game scene played by the autopilot for a minute, its mix pulled frame by frame as a
 // sound device would pull it, so the figures are those of what a player hears.
-class HeardMix : public GameSceneFixture {
+class HeardMix : public AutopilotSceneFixture {
  protected:
-  HeardMix() : GameSceneFixture("heard-mix") {}
-  void SetUp() override {
-    ASSERT_EQ(error, std::nullopt);
-    AdvertisementManager::ResetStatics();
-    Autopilot::requested = true;
-  }
-  void TearDown() override {
-    Autopilot::requested = false;
-    AdvertisementManager::ResetStatics();
-  }
+  HeardMix() : AutopilotSceneFixture("heard-mix") {}
   std::vector<float> Play(size_t seconds) {
     AudioMixer& mixer = AudioSystem::Get()->Mixer();
     mixer.SetDeviceDriven(true);
