@@ -92,11 +92,13 @@ bool ClaimDataFolder(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First, so a quit signal that arrives while the flags are read is still heard (it used to be
+  // lost when the process started with SIGHUP ignored, as under nohup).
+  QuitSignals::Install();
   Options options;
   bool exitNow = false;
   if (int code = ParseOptions(argc, argv, options, exitNow); exitNow) return code;
 
-  QuitSignals::Install();
   SessionRecording replay;
   if (!options.replay.empty()) {
     if (auto error = Session::PrepareReplay(options, replay)) {
