@@ -12,21 +12,35 @@ void WalkArea::OnEnable() { active.push_back(this); }
 void WalkArea::OnDisable() { active.erase(std::remove(active.begin(), active.end(), this), active.end()); }
 
 WalkArea::Footprint WalkArea::Bounds() const {
+  Footprint f = Rectangle();
+  if (hole) f = {f.min - glm::vec2(margin), f.max + glm::vec2(margin)};
+  return f;
+}
+
+WalkArea::Footprint WalkArea::Rectangle() const {
+  const uint64_t world = node->WorldVersion();
+  if (world != measuredWorld || size != measuredSize || scaled != measuredScaled) {
+    measured = MeasureRectangle();
+    measuredWorld = world;
+    measuredSize = size;
+    measuredScaled = scaled;
+  }
+  return measured;
+}
+
+WalkArea::Footprint WalkArea::MeasureRectangle() const {
   const glm::vec2 half = 0.5f * size;
-  Footprint f;
   if (!scaled) {
     const glm::vec3 centre = node->Position();
-    f = {glm::vec2(centre.x, centre.z) - half, glm::vec2(centre.x, centre.z) + half};
-  } else {
-    f = {glm::vec2(INFINITY), glm::vec2(-INFINITY)};
-    for (const float x : {-half.x, half.x})
-      for (const float z : {-half.y, half.y}) {
-        const glm::vec3 corner = node->TransformPoint(glm::vec3(x, 0.0f, z));
-        f.min = glm::min(f.min, glm::vec2(corner.x, corner.z));
-        f.max = glm::max(f.max, glm::vec2(corner.x, corner.z));
-      }
+    return {glm::vec2(centre.x, centre.z) - half, glm::vec2(centre.x, centre.z) + half};
   }
-  if (hole) f = {f.min - glm::vec2(margin), f.max + glm::vec2(margin)};
+  Footprint f{glm::vec2(INFINITY), glm::vec2(-INFINITY)};
+  for (const float x : {-half.x, half.x})
+    for (const float z : {-half.y, half.y}) {
+      const glm::vec3 corner = node->TransformPoint(glm::vec3(x, 0.0f, z));
+      f.min = glm::min(f.min, glm::vec2(corner.x, corner.z));
+      f.max = glm::max(f.max, glm::vec2(corner.x, corner.z));
+    }
   return f;
 }
 

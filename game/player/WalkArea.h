@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -39,5 +40,14 @@ class WalkArea : public Component {
   void Reflect(FieldVisitor& v) override;
 
  private:
+  Footprint Rectangle() const;  // the node's rectangle on the ground, without the margin
+  Footprint MeasureRectangle() const;
+
   static inline std::vector<WalkArea*> active;
+  // Walkers ask about every area many times a frame and areas hardly move: the rectangle is
+  // kept while the node's world matrix and the fields it came from are the ones it was made from.
+  mutable Footprint measured;
+  mutable uint64_t measuredWorld = ~uint64_t(0);
+  mutable glm::vec2 measuredSize{0.0f};
+  mutable bool measuredScaled = false;
 };

@@ -93,4 +93,36 @@ TEST(WalkArea, AHoleStopsWalkersFromEverySideAndTheySlideAlongIt) {
   EXPECT_EQ(WalkArea::Limit({5, 0, 5}, {5.1f, 0, 5}), glm::vec3(5.1f, 0, 5)) << "a hole switched off is ground again";
 }
 
+// Areas are asked many times a frame and remember their rectangle: one moved, turned, resized or
+// carried by a moving parent after it was asked is asked where it is now.
+TEST(WalkArea, AnAreaMovedAfterItWasAskedIsWhereItIsNow) {
+  Engine engine;
+  Node* isle = engine.CreateNode("Isle");
+  Node* walls = isle->CreateChild("Walls");
+  walls->SetLocalScale({4, 3, 6});
+  auto* hole = walls->AddComponent<WalkArea>();
+  hole->size = {1, 1};
+  hole->hole = true;
+  hole->scaled = true;
+  hole->margin = 0.0f;
+  const auto expectBounds = [&](glm::vec2 min, glm::vec2 max, const char* after) {
+    const WalkArea::Footprint f = hole->Bounds();
+    EXPECT_NEAR(f.min.x, min.x, 1e-4f) << after;
+    EXPECT_NEAR(f.min.y, min.y, 1e-4f) << after;
+    EXPECT_NEAR(f.max.x, max.x, 1e-4f) << after;
+    EXPECT_NEAR(f.max.y, max.y, 1e-4f) << after;
+  };
+  expectBounds({-2, -3}, {2, 3}, "as placed");
+  walls->SetLocalPosition({10, 0, 0});
+  expectBounds({8, -3}, {12, 3}, "moved");
+  isle->SetPosition({0, 0, 20});
+  expectBounds({8, 17}, {12, 23}, "its parent moved");
+  walls->SetLocalEulerAngles({0, 90, 0});
+  expectBounds({7, 18}, {13, 22}, "turned");
+  hole->size = {2, 1};
+  expectBounds({7, 16}, {13, 24}, "resized");
+  hole->scaled = false;
+  expectBounds({9, 19.5f}, {11, 20.5f}, "measured in world units");
+}
+
 }  // namespace
