@@ -37,13 +37,21 @@ using bench::threeHourSave;
 
 void Fail(benchmark::State& state) { state.SkipWithError("the game did not reach the game scene"); }
 
+// Idle frames after sixty untimed ones. Nobody picks up what the workers knock off an idle farm,
+// so the pickups pile up while it runs (on the three-hour farm, from 9.2 k components at the
+// first timed frame to 14.3 k after 3,000): the count is given at both ends.
+void TimeIdleFrames(benchmark::State& state, GameRun& run) {
+  run.Frames(60);
+  state.counters["components"] = double(run.engine->ComponentCount());
+  for (auto _ : state) run.engine->Frame(frame);
+  state.counters["components_end"] = double(run.engine->ComponentCount());
+}
+
 // An idle frame of the whole game on the default farm: no input, nothing bought.
 void BM_GameFrame_Fresh(benchmark::State& state) {
   GameRun run("fresh");
   if (!run.Launch(false)) return Fail(state);
-  run.Frames(60);
-  for (auto _ : state) run.engine->Frame(frame);
-  state.counters["components"] = double(run.engine->ComponentCount());
+  TimeIdleFrames(state, run);
 }
 BENCHMARK(BM_GameFrame_Fresh)->Unit(benchmark::kMicrosecond);
 
@@ -52,9 +60,7 @@ BENCHMARK(BM_GameFrame_Fresh)->Unit(benchmark::kMicrosecond);
 void BM_GameFrame_ThreeHourFarm(benchmark::State& state) {
   GameRun run("late");
   if (!run.LaunchOnSave(threeHourSave, false)) return Fail(state);
-  run.Frames(60);
-  for (auto _ : state) run.engine->Frame(frame);
-  state.counters["components"] = double(run.engine->ComponentCount());
+  TimeIdleFrames(state, run);
   state.counters["rank"] = double(GameMaster::rank);
 }
 BENCHMARK(BM_GameFrame_ThreeHourFarm)->Unit(benchmark::kMicrosecond)->Iterations(3000);

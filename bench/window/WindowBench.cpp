@@ -74,15 +74,20 @@ void StrewPickups(Engine& engine, int count) {
   }
 }
 
+// Warmed up as bench/GameRun.h warms the headless game (two frames, then the sixty the frame
+// benchmarks take), so the component counts at the start of timing match theirs.
+constexpr int warmUpFrames = 62;
+
 void TimeFrames(benchmark::State& state, Session& session) {
-  for (int i = 0; i < 10; ++i) session.app->RunFrame(frame);  // shaders compiled, caches warm
+  for (int i = 0; i < warmUpFrames; ++i) session.app->RunFrame(frame);  // shaders compiled, caches warm
+  state.counters["components"] = double(session.engine->ComponentCount());
   for (auto _ : state) session.app->RunFrame(frame);
   const DrawStats& stats = session.app->GetRenderer().Stats();
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["instances"] = double(stats.instances);
   state.counters["triangles"] = double(stats.triangles);
-  state.counters["components"] = double(session.engine->ComponentCount());
+  state.counters["components_end"] = double(session.engine->ComponentCount());
 }
 
 void RunScene(benchmark::State& state, int pickups) {
