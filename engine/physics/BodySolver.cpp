@@ -65,8 +65,9 @@ glm::vec3 BodySolver::Begin(BodyState& body, Rigidbody& rb) {
   TakeOwnColliders(body);
   solids.clear();
   for (int slot : body.colliders) {
-    world.BuildShape(slot);
     ColliderProxy& proxy = world.proxies[size_t(slot)];
+    // Placed already in this step when the step found it moved, and nothing has moved it since.
+    if (!proxy.asBuilt || world.IsStale(proxy)) world.BuildShape(slot);
     proxy.offset = proxy.shape.center - body.position;
     world.Enlist(slot);
     if (!proxy.isTrigger) solids.push_back(slot);
@@ -192,6 +193,7 @@ void BodySolver::ShiftBody(int slot, const glm::vec3& by) {
   for (int proxy : body.colliders) {
     ColliderProxy& p = world.proxies[size_t(proxy)];
     p.shape.center += by;
+    p.asBuilt = false;
     world.grid.Update(proxy, p.shape.Bounds());
     world.Enlist(proxy);
   }
@@ -202,6 +204,7 @@ void BodySolver::Finish(BodyState& body, Rigidbody& rb, const glm::vec3& start, 
   for (int slot : body.colliders) {
     ColliderProxy& proxy = world.proxies[size_t(slot)];
     proxy.shape.center = body.position + proxy.offset;
+    proxy.asBuilt = false;
     world.grid.Update(slot, proxy.shape.Bounds());
   }
   const float limit = PhysicsTuning::sleepSpeed;

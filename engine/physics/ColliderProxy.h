@@ -25,5 +25,6 @@ struct ColliderProxy {
   Handle handle;
   uint32_t serial = 0;
   WorldShape shape;
+  bool asBuilt = false;          // `shape` is as BuildShape made it: the solver has not moved it since
   glm::vec3 offset{0.0f};        // shape centre minus the body's position, during a step
 };

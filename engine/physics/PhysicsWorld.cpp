@@ -128,9 +128,15 @@ void PhysicsWorld::SetOwner(int proxy, int body) {
   Enlist(proxy);
 }
 
+// The colliders of the active subtree, in the order GetComponentsInChildren gives them, walked
+// without making that list: every clone with a body comes through here.
 void PhysicsWorld::ReassignColliders(Node& root) {
-  for (Collider* collider : root.GetComponentsInChildren<Collider>())
-    if (collider->slot.IsPlaced()) SetOwner(collider->slot.index, FindOwner(*collider));
+  if (!root.IsActiveInHierarchy()) return;
+  for (const auto& component : root.Components()) {
+    auto* collider = component->IsDestroyQueued() ? nullptr : ComponentAs<Collider>(component.get());
+    if (collider && collider->slot.IsPlaced()) SetOwner(collider->slot.index, FindOwner(*collider));
+  }
+  for (const auto& child : root.Children()) ReassignColliders(*child);
 }
 
 // Places the shape from the node's full world transform and remembers what it was built from.
@@ -156,6 +162,7 @@ void PhysicsWorld::BuildShape(int slot) {
   }
   proxy.isTrigger = collider.IsTrigger();
   proxy.watch.Capture(node);
+  proxy.asBuilt = true;
 }
 
 void PhysicsWorld::Enlist(int proxy) {
