@@ -118,7 +118,7 @@ void Autopilot::Update() {
     return;
   }
   const glm::vec3 from = player->node->Position();
-  const glm::vec3 to = Waypoint(*sight, from, Destination());
+  const glm::vec3 to = Waypoint(*sight, *player, Destination());
   WatchProgress(from, to);
   Steer(from, to);
 }

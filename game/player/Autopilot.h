@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/player/WalkRoute.h"
 #include "game/ui/UpgradeModel.h"
 
 class FarmIndex;
@@ -29,8 +30,9 @@ class PlayerMovement;
 // - collects from worker houses and idle storages once they are `collectShare` full,
 // - harvests the nearest plant (picking up what falls) until it carries `carryGoal`
 //   pieces, then sells them at the nearest storage or parked cart.
-// Where the walk areas leave no straight way to a goal it walks over their overlaps (a
-// bridge's deck) as a person walks to the bridge first.
+// Where the walk areas leave no straight way to a goal it takes the shortest way round what
+// is solid and over the overlaps of the areas (a bridge's deck), as a person walks to the
+// bridge first; carrying corn to pay a corn spot with, it keeps off the sell pads.
 // On the rank-up panel it takes the tripled reward when a video is ready (waiting a little
 // for one), and it accepts every power-up offer. In a shop where the upgrade it wants costs
 // more than it has, it watches a video for a free level, one every `videoRestSeconds`.
@@ -81,10 +83,12 @@ class Autopilot : public Component {
   // `at`: only there. `forVideo`: among those it cannot pay for now, for a free level.
   std::optional<UpgradeChoice> BestUpgrade(const FarmIndex& sight, const Node* at = nullptr, bool forVideo = false) const;
 
-  // Where it walks next on its way from `from` to `to`: `to` itself when the straight way
-  // stays on the walk areas, else the middle of the overlap it steps over first on the way
-  // over the fewest areas. AutopilotRoute.cpp
-  static glm::vec3 Waypoint(const FarmIndex& sight, const glm::vec3& from, const glm::vec3& to);
+  // Where the player walks next on its way to `to`: `to` itself when the straight way is
+  // free, else the next corner of the way round what stands in it (walls, and the sell pads
+  // while it brings corn to a corn spot). AutopilotRoute.cpp
+  glm::vec3 Waypoint(const FarmIndex& sight, const PlayerMovement& player, const glm::vec3& to);
+  // Where `walker`'s centre would set a sell pad off (its own trigger's reach round each pad).
+  static std::vector<WalkRoute::Rect> SellPads(const FarmIndex& sight, const Node& walker);
 
  private:
   // Walking: Autopilot.cpp
@@ -152,5 +156,6 @@ class Autopilot : public Component {
   float revisitTimer = 0.0f;
   int revisiting = -1;      // the earlier world it walks back to, -1 for none
   std::vector<Ref<MasterHouse>> houses;  // of the worlds it can walk to, in sight or not
+  WalkRoute route;
   float profileClock = 0.0f;  // idle profile: seconds into the current visit and stretch away
 };

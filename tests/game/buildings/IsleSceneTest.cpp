@@ -18,6 +18,8 @@
 #include "game/harvest/IdleCornStorage.h"
 #include "game/player/Autopilot.h"
 #include "game/player/PlayerMovement.h"
+#include "game/player/WalkArea.h"
+#include "game/player/WalkRoute.h"
 #include "game/state/FarmIndex.h"
 #include "game/state/GameController.h"
 #include "game/state/GameMaster.h"
@@ -25,6 +27,7 @@
 #include "game/ui/UpgradeTrigger.h"
 #include "game/ui/WindowManager.h"
 #include "engine/physics/Collider.h"
+#include "tests/game/player/RouteWalker.h"
 #include "tests/support/GameSceneFixture.h"
 
 namespace {
@@ -82,18 +85,25 @@ class IsleScene : public GameSceneFixture {
   }
 };
 
-TEST_F(IsleScene, TheCausewayOpensTheIsleAndTheAutopilotWalksOverIt) {
+// From the island over the causeway to the market's corn spot: the isle's sell pad fills the
+// causeway's end, and stepping on it would sell the corn brought to pay with.
+TEST_F(IsleScene, TheCausewayOpensTheIsleAndTheAutopilotWalksOverItPastTheSellPad) {
   Node* content = engine.SceneRoot().Find(isle);
   ASSERT_NE(content, nullptr);
   EXPECT_FALSE(content->IsActiveInHierarchy()) << "the isle's places come with the causeway";
-  const glm::vec3 onIsland(110.0f, 0.0f, 20.0f), storage = engine.SceneRoot().Find(std::string(isle) + "/Storage")->Position();
-
   Buy("Causeway");
   EXPECT_TRUE(content->IsActiveInHierarchy());
-  const glm::vec3 next = Autopilot::Waypoint(*FarmIndex::Current(), onIsland, storage);
-  EXPECT_NEAR(next.z, 0.0f, 0.01f) << "to the isle by the causeway's deck";
-  EXPECT_LT(next.x, 132.0f) << "its island end first";
-  EXPECT_GT(next.x, 128.0f);
+  ReachRank(19);
+  Node* market = SpotOf(*Buyable(std::string(isle) + "/Shop"));
+  ASSERT_TRUE(market && market->IsActiveInHierarchy());
+  WalkRoute::Ground ground = WalkRoute::Of(FarmIndex::Current()->All<WalkArea>());
+  ground.avoid = Autopilot::SellPads(*FarmIndex::Current(), *Player());
+  ASSERT_FALSE(ground.avoid.empty());
+  RouteWalker walker(ground, {110.0f, 20.0f});
+  EXPECT_TRUE(walker.WalkTo({market->Position().x, market->Position().z}, 4000));
+  EXPECT_FALSE(walker.enteredAvoided) << "it kept off every sell pad";
+  EXPECT_FALSE(walker.enteredHole);
+  EXPECT_LT(walker.walked, 80.0f) << "by the causeway, not round the sea";
 }
 
 // Each place waits behind its lock until its rank, then takes the corn it asks for.

@@ -12,6 +12,7 @@
 #include "game/state/FarmIndex.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/WalkArea.h"
+#include "game/player/WalkRoute.h"
 #include "game/state/GameMaster.h"
 #include "game/ui/UpgradeCatalogue.h"
 #include "game/ui/UpgradeTrigger.h"
@@ -46,46 +47,8 @@ TEST(Autopilot, DragsTowardTheNearestPlantAndLetsGoInReach) {
   EXPECT_FALSE(Input::GetPointer()) << "it stands still while the punches land";
 }
 
-// Two fields joined by a narrow deck on their south side, as a bridge joins two worlds.
-struct DeckWorld {
-  HarvestWorld world;
-  DeckWorld() {
-    Area({0, 0, 0}, {20, 20});
-    Area({15, 0, -8}, {12, 2});  // the deck, overlapping both fields over x 9..10 and 20..21
-    Area({30, 0, 0}, {20, 20});
-  }
-  void Area(const glm::vec3& centre, const glm::vec2& size) {
-    Node* n = world.engine.CreateNode("Walk");
-    n->SetPosition(centre);
-    n->AddComponent<WalkArea>()->size = size;
-  }
-  glm::vec3 Next(const glm::vec3& from, const glm::vec3& to) const {
-    return Autopilot::Waypoint(*FarmIndex::Current(), from, to);
-  }
-};
-
-TEST(AutopilotRoute, GoesStraightWhereItCanAndOverTheDeckWhereItMust) {
-  DeckWorld deck;
-  struct Case {
-    glm::vec3 from, to, next;
-  };
-  const Case cases[] = {
-      {{0, 0, 8}, {-5, 0, -8}, {-5, 0, -8}},   // on one field: straight
-      {{0, 0, 8}, {30, 0, 8}, {9.5, 0, -8}},   // to the other field: first onto the deck
-      {{9.5, 0, -8}, {30, 0, 8}, {20.5, 0, -8}},  // on the deck: on to the far end
-      {{20.5, 0, -8}, {30, 0, 8}, {30, 0, 8}},  // off the deck: straight
-      {{15, 0, -8}, {0, 0, 8}, {9.5, 0, -8}},  // and back the same way
-      {{0, 0, 8}, {60, 0, 0}, {60, 0, 0}},     // off every area: straight, sliding along the edge
-  };
-  for (const Case& c : cases) {
-    const glm::vec3 next = deck.Next(c.from, c.to);
-    EXPECT_NEAR(next.x, c.next.x, 1e-4f) << c.from.x << "," << c.from.z << " to " << c.to.x << "," << c.to.z;
-    EXPECT_NEAR(next.z, c.next.z, 1e-4f) << c.from.x << "," << c.from.z << " to " << c.to.x << "," << c.to.z;
-  }
-}
-
-// A house in the middle of a field: the way to the far side goes round the corners of its
-// walls nearer the straight line, then straight on.
+// A house in the middle of a field, its walls a scaled hole: the route over the areas the
+// farm index keeps leads round it, walked with the game's own walk limit.
 TEST(AutopilotRoute, GoesRoundASolidHouseInTheWay) {
   HarvestWorld world;
   world.engine.CreateNode("Field")->AddComponent<WalkArea>()->size = {40, 40};
@@ -96,17 +59,14 @@ TEST(AutopilotRoute, GoesRoundASolidHouseInTheWay) {
   hole->hole = true;
   hole->scaled = true;
   const glm::vec3 from{-10, 0, 1}, to{10, 0, 1};
-  const glm::vec3 corner = Autopilot::Waypoint(*FarmIndex::Current(), from, to);
-  EXPECT_LT(corner.x, -2.0f - hole->margin) << "a corner on this side of the house";
-  EXPECT_GT(corner.z, 3.0f + hole->margin) << "the corner nearer the straight line (north)";
-  const glm::vec3 far = Autopilot::Waypoint(*FarmIndex::Current(), corner, to);
-  EXPECT_GT(far.x, 2.0f + hole->margin) << "then the far corner on the same side";
-  EXPECT_NEAR(far.z, corner.z, 1e-4f);
-  EXPECT_EQ(Autopilot::Waypoint(*FarmIndex::Current(), far, to), to) << "and from there the way is clear";
+  WalkRoute route;
+  const WalkRoute::Ground ground = WalkRoute::Of(FarmIndex::Current()->All<WalkArea>());
+  ASSERT_EQ(ground.holes.size(), 1u);
   glm::vec3 at = from;
   for (int step = 0; step < 400 && glm::distance(at, to) > 0.3f; ++step) {
-    const glm::vec3 next = Autopilot::Waypoint(*FarmIndex::Current(), at, to);
-    at = WalkArea::Limit(at, at + glm::normalize(next - at) * 0.2f);
+    const glm::vec2 next = route.Next(ground, {at.x, at.z}, {to.x, to.z});
+    at = WalkArea::Limit(at, at + glm::normalize(glm::vec3(next.x, 0, next.y) - at) * 0.2f);
+    ASSERT_FALSE(hole->Contains(at)) << "step " << step;
   }
   EXPECT_LT(glm::distance(at, to), 0.3f) << "following the waypoints gets there";
 }
