@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "engine/core/Time.h"
@@ -63,7 +64,10 @@ Engine::Engine() : previous(current) {
     root->isRoot = true;
     root->activeInHierarchy = root->activeSelf;
   }
-  for (const auto& [order, factory] : SystemRegistry::All()) systems.push_back(factory());
+  for (const auto& [order, factory] : SystemRegistry::All()) {
+    systems.push_back(factory());
+    AddListener(*systems.back());
+  }
 }
 
 Engine::~Engine() {
@@ -75,6 +79,7 @@ Engine::~Engine() {
   keepAliveRoot.reset();
   templateRoot.reset();
   stagingRoot.reset();
+  for (auto& list : listeners) list.clear();
   systems.clear();
   materials.clear();
   current = previous;
@@ -99,7 +104,32 @@ float Engine::FixedStepShare() const {
 
 EngineSystem& Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
   systems.push_back(std::move(system));
+  AddListener(*systems.back());
   return *systems.back();
+}
+
+void Engine::AddListener(EngineSystem& system) {
+  for (auto& list : listeners) list.push_back(&system);
+}
+
+namespace {
+int ListenerList(EngineSystem::Hook hook) { return std::countr_zero(unsigned(hook)); }
+}  // namespace
+
+// Calls one hook on the systems that hear it; one that turns out to leave it as it is goes
+// from the list once the calls are done. A hook can run inside another (a collider switched
+// off ends overlaps, whose callbacks switch off more), so the lists change only at the outermost.
+template <class Call>
+void Engine::TellSystems(EngineSystem::Hook hook, Call&& call) {
+  std::vector<EngineSystem*>& list = listeners[ListenerList(hook)];
+  bool ignored = false;
+  ++tellingSystems;
+  for (size_t i = 0; i < list.size(); ++i) {
+    call(*list[i]);
+    ignored = ignored || list[i]->Ignores(hook);
+  }
+  --tellingSystems;
+  if (ignored && tellingSystems == 0) std::erase_if(list, [hook](const EngineSystem* s) { return s->Ignores(hook); });
 }
 
 void Engine::Frame(float frameSeconds) {
@@ -298,10 +328,10 @@ void Engine::DestroyNodeNow(Node& node) {
     n->activeInHierarchy = false;
     for (const auto& c : n->components) {
       if (c->awoken) c->OnDestroy();
-      for (auto& s : systems) s->OnComponentDestroyed(*c);
+      TellSystems(EngineSystem::componentDestroyed, [&](EngineSystem& s) { s.OnComponentDestroyed(*c); });
       Unregister(*c);
     }
-    for (auto& s : systems) s->OnNodeDestroyed(*n);
+    TellSystems(EngineSystem::nodeDestroyed, [&](EngineSystem& s) { s.OnNodeDestroyed(*n); });
   }
   node.DetachFromParent();
 }
@@ -310,7 +340,7 @@ void Engine::DestroyComponentNow(Component& component) {
   Node& owner = *component.node;
   DeactivateComponent(component);
   if (component.awoken) component.OnDestroy();
-  for (auto& s : systems) s->OnComponentDestroyed(component);
+  TellSystems(EngineSystem::componentDestroyed, [&](EngineSystem& s) { s.OnComponentDestroyed(component); });
   Unregister(component);
   auto& list = owner.components;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
@@ -386,7 +416,7 @@ void Engine::ActivateComponent(Component& c) {
     c.OnEnable();
     // OnEnable may have switched it off again, and the systems have heard that already.
     if (c.activeAndEnabled)
-      for (auto& s : systems) s->OnComponentEnabled(c);
+      TellSystems(EngineSystem::componentEnabled, [&](EngineSystem& s) { s.OnComponentEnabled(c); });
   }
 }
 
@@ -394,7 +424,7 @@ void Engine::DeactivateComponent(Component& c) {
   if (!c.activeAndEnabled) return;
   c.activeAndEnabled = false;
   c.OnDisable();
-  for (auto& s : systems) s->OnComponentDisabled(c);
+  TellSystems(EngineSystem::componentDisabled, [&](EngineSystem& s) { s.OnComponentDisabled(c); });
 }
 
 Node* Engine::Find(std::string_view path) const {

@@ -113,6 +113,12 @@ class Engine {
   std::vector<Component*> cloneCopies;                 // scratch of CloneIntoStaging: the copies made
   std::vector<std::unique_ptr<Material>> materials;
   std::vector<std::unique_ptr<EngineSystem>> systems;
+  // The systems that hear each per-component hook, in the order of `systems`, by hook bit.
+  std::vector<EngineSystem*> listeners[4];
+  int tellingSystems = 0;  // hooks running, one inside another
+  void AddListener(EngineSystem& system);
+  template <class Call>
+  void TellSystems(EngineSystem::Hook hook, Call&& call);
   // Components in creation order, the order of every callback: all of them, and those
   // that override Update, FixedUpdate and LateUpdate. Removal leaves a gap; a list is compacted
   // from its first gap once gaps pass a share of it, so destroys cost what they destroy.

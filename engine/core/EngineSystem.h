@@ -16,10 +16,19 @@ class EngineSystem {
   virtual void BeginFrame() {}    // after the fixed steps, before Start/Update
   virtual void AfterUpdate() {}   // after Update: routines, tweens, animators
   virtual void EndFrame() {}      // after deferred destroys
-  virtual void OnComponentEnabled(Component&) {}    // it starts receiving callbacks (after OnEnable)
-  virtual void OnComponentDisabled(Component&) {}   // it stops receiving callbacks
-  virtual void OnComponentDestroyed(Component&) {}  // just before it is freed
-  virtual void OnNodeDestroyed(Node&) {}            // just before it is freed
+  virtual void OnComponentEnabled(Component&) { Ignore(componentEnabled); }  // it starts receiving callbacks (after OnEnable)
+  virtual void OnComponentDisabled(Component&) { Ignore(componentDisabled); }  // it stops receiving callbacks
+  virtual void OnComponentDestroyed(Component&) { Ignore(componentDestroyed); }  // just before it is freed
+  virtual void OnNodeDestroyed(Node&) { Ignore(nodeDestroyed); }                 // just before it is freed
+
+  // The hooks above that come for every component or node. Most systems override few of them; a
+  // hook left as it is says so at its first call, and the engine calls it no more.
+  enum Hook : unsigned { componentEnabled = 1, componentDisabled = 2, componentDestroyed = 4, nodeDestroyed = 8 };
+  bool Ignores(Hook hook) const { return (ignored & hook) != 0; }
+
+ private:
+  void Ignore(Hook hook) { ignored |= hook; }
+  unsigned ignored = 0;
 };
 
 // Order of the systems within each hook; lower runs first.
