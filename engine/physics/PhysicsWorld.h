@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -98,6 +99,7 @@ class PhysicsWorld : public EngineSystem {
 
   // Callbacks (PhysicsWorldEvents.cpp).
   void DeliverStepEvents();
+  void SortEvents(std::vector<PairEvent>& events);
   void DeliverOrQueue(std::vector<PairEvent>& exits);
   void Deliver(const PairEvent& event);
   void DrainQueuedExits();
@@ -122,6 +124,8 @@ class PhysicsWorld : public EngineSystem {
   std::vector<PairEvent> stepExits;
   std::vector<PairEvent> stepEvents;   // the ones being delivered at the end of a step
   std::vector<PairEvent> queuedExits;  // ended while callbacks were running
+  std::vector<std::pair<uint64_t, uint64_t>> eventOrder;  // scratch of SortEvents: key, then type and place
+  std::vector<PairEvent> sortedEvents;                     // scratch of SortEvents
   bool delivering = false;
   uint32_t nextSerial = 1;
   int colliderCount = 0;

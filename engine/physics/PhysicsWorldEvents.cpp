@@ -77,13 +77,25 @@ void PhysicsWorld::DeliverStepEvents() {
   pairs.CollectStepEvents(events);
   if (events.empty()) return;
   FillOwners(events);
-  std::sort(events.begin(), events.end());
+  SortEvents(events);
   delivering = true;
   for (const PairEvent& event : events) {
     Deliver(event);
     DrainQueuedExits();
   }
   delivering = false;
+}
+
+// By pair and, within a pair, by type (PairEvent's order); two of one pair and type (a pair
+// that ended twice in one step) keep the order they were made in, whatever the library's sort.
+// Small records are sorted and the events moved once, as the events are big to swap.
+void PhysicsWorld::SortEvents(std::vector<PairEvent>& events) {
+  eventOrder.clear();
+  for (size_t i = 0; i < events.size(); ++i) eventOrder.push_back({events[i].key, uint64_t(events[i].type) << 32 | i});
+  std::sort(eventOrder.begin(), eventOrder.end());
+  sortedEvents.clear();
+  for (const auto& [key, typeAndPlace] : eventOrder) sortedEvents.push_back(events[typeAndPlace & 0xffffffffu]);
+  events.swap(sortedEvents);
 }
 
 // Exits of a collider that went away outside the step are delivered at once. Their owners are
