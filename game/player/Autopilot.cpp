@@ -100,6 +100,8 @@ void Autopilot::Update() {
   }
   tapCooldown -= Time::deltaTime;
   videoTimer += Time::deltaTime;
+  sinceSpent = GameMaster::money < lastMoney ? 0.0f : sinceSpent + Time::deltaTime;
+  lastMoney = GameMaster::money;
   revisitTimer -= Time::deltaTime;
   if (UseOpenPanel()) return;
   if (!GameController::_instance->allowToMove) {
@@ -119,16 +121,18 @@ void Autopilot::Update() {
   }
   const glm::vec3 from = player->node->Position();
   const glm::vec3 to = Waypoint(*sight, *player, Destination());
-  WatchProgress(from, to);
+  if (WatchProgress(from, to)) return;
   Steer(from, to);
 }
 
-// A walk that gets no nearer for a while has run into something: it sidesteps for a moment,
-// to one side or the other, as a person walks round a corner.
-void Autopilot::WatchProgress(const glm::vec3& from, const glm::vec3& to) {
+// A walk that gets no nearer for a while has run into something: it lifts the finger (a
+// press that began on the interface walks nowhere, however far it is dragged) and sidesteps
+// for a moment, to one side or the other, as a person walks round a corner. True when it
+// lifted the finger: the next press comes a frame later.
+bool Autopilot::WatchProgress(const glm::vec3& from, const glm::vec3& to) {
   detourTimer -= Time::deltaTime;
   progressTimer += Time::deltaTime;
-  if (progressTimer < progressSeconds) return;
+  if (progressTimer < progressSeconds) return false;
   const float distance = GroundDistance(from, to);
   const bool sameLeg = GroundDistance(to, progressWaypoint) < minProgress;
   const bool stuck = target == progressTarget && sameLeg && distance > bestDistance - minProgress;
@@ -136,9 +140,12 @@ void Autopilot::WatchProgress(const glm::vec3& from, const glm::vec3& to) {
   progressWaypoint = to;
   bestDistance = distance;
   progressTimer = 0.0f;
-  if (!stuck || detourTimer > 0.0f) return;
+  if (!stuck) return false;
+  Release();
+  if (detourTimer > 0.0f) return true;
   detourTimer = detourSeconds;
   detourSide = Random::Range(0, 2) == 0 ? -1.0f : 1.0f;
+  return true;
 }
 
 // Standing in a shop whose window offers nothing it can tap (a row off the screen, a price
@@ -450,6 +457,8 @@ void Autopilot::Reflect(FieldVisitor& v) {
   v.Field("rethinkSeconds", rethinkSeconds);
   v.Field("collectShare", collectShare);
   v.Field("upgradeShare", upgradeShare);
+  v.Field("treatSeconds", treatSeconds);
+  v.Field("treatShare", treatShare);
   v.Field("tripleWaitSeconds", tripleWaitSeconds);
   v.Field("tapSeconds", tapSeconds);
   v.Field("shopWalk", shopWalk);

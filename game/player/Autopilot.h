@@ -24,7 +24,8 @@ class PlayerMovement;
 // - pays off any payment spot whose whole remaining price it has (money, or carried corn),
 // - learns the best punch style it can afford and buys the upgrade of best value it can
 //   afford, walking into the upgrade house or the shop that sells it cheapest; while it saves
-//   for a spot it only spends a share of what it still misses,
+//   for a spot it only spends a share of what it still misses, or, when it has spent nothing
+//   for `treatSeconds`, a small share of the spot's price,
 // - crosses every bridge it has bought into the next world, and goes back to an earlier
 //   world when a spot there is paid for in full by what it holds or a producer there is full,
 // - collects from worker houses and idle storages once they are `collectShare` full,
@@ -56,6 +57,8 @@ class Autopilot : public Component {
   float rethinkSeconds = 0.25f;    // how often the goal is chosen anew
   float collectShare = 0.6f;       // a producer this full is worth the walk
   float upgradeShare = 0.35f;      // while saving for a spot, what a purchase may cost of the money missing
+  float treatSeconds = 150.0f;     // this long without spending anything...
+  float treatShare = 0.2f;         // ...a purchase may cost this share of what it saves for
   float tripleWaitSeconds = 4.0f;  // how long the rank-up panel waits for a video
   float tapSeconds = 0.3f;         // between two taps, for the panels to refresh
   float shopWalk = 15.0f;          // a shop nearer than this is worth a walk for one purchase
@@ -112,7 +115,7 @@ class Autopilot : public Component {
   glm::vec3 Destination() const;
   bool Arrived(PlayerMovement& player) const;
   void Go(Goal next, Node* to);
-  void WatchProgress(const glm::vec3& from, const glm::vec3& to);
+  bool WatchProgress(const glm::vec3& from, const glm::vec3& to);
   void WatchShopVisit();
   void Steer(const glm::vec3& from, const glm::vec3& to);
   glm::vec2 FreePressPoint() const;
@@ -152,6 +155,8 @@ class Autopilot : public Component {
   float idleInShop = 0.0f;  // seconds standing in a shop without tapping
   float shopRest = 0.0f;    // seconds left before it shops again
   float videoTimer = 0.0f;  // seconds since the last upgrade video
+  float sinceSpent = 0.0f;  // seconds since its money last went down
+  int lastMoney = 0;
   bool tappedNow = false;   // the last Tap pressed its button (not only lifted a finger or waited)
   float revisitTimer = 0.0f;
   int revisiting = -1;      // the earlier world it walks back to, -1 for none

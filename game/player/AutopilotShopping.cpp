@@ -199,12 +199,15 @@ int Autopilot::SavingFor(const FarmIndex& seen) const {
 }
 
 // While it saves, a purchase may cost a share of what is still missing, so the closer the
-// goal the less it spends and the saving always gets there.
+// goal the less it spends and the saving always gets there; after a long while without
+// spending, a small share of the goal's price (a while's income), as a player treats
+// themselves on the way to the big purchase.
 bool Autopilot::CanSpend(const FarmIndex& seen, int price) const {
   const int saving = SavingFor(seen);
   if (saving == 0) return true;
   const float missing = static_cast<float>(saving) - static_cast<float>(GameMaster::money);
-  return static_cast<float>(price) <= upgradeShare * missing;
+  if (static_cast<float>(price) <= upgradeShare * missing) return true;
+  return sinceSpent >= treatSeconds && static_cast<float>(price) <= treatShare * static_cast<float>(saving);
 }
 
 // True while a panel has the autopilot's attention (it taps there or waits on it).

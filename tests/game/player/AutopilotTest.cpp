@@ -71,6 +71,27 @@ TEST(AutopilotRoute, GoesRoundASolidHouseInTheWay) {
   EXPECT_LT(glm::distance(at, to), 0.3f) << "following the waypoints gets there";
 }
 
+// A press that began on the interface walks nowhere however far it is dragged: the autopilot
+// sees it gets no nearer, lifts its finger and presses again.
+TEST(Autopilot, LiftsItsFingerAndPressesAgainWhenItsWalkGoesNowhere) {
+  HarvestWorld world;
+  world.MakePlant(0, 4, {0, 0, 20});
+  auto* pilot = world.engine.CreateNode("Autopilot")->AddComponent<Autopilot>();
+  pilot->alwaysOn = true;
+  for (int i = 0; i < 3; ++i) world.Frame();
+  ASSERT_TRUE(Input::GetPointer());
+  world.player->startOverUI = true;  // as if the press had begun on a button
+  bool lifted = false, pressedAgain = false;
+  for (int i = 0; i < 180 && !pressedAgain; ++i) {
+    world.Frame();
+    pressedAgain = lifted && Input::GetPointerDown();
+    lifted = lifted || Input::GetPointerUp();
+  }
+  EXPECT_TRUE(pressedAgain);
+  world.Frame();
+  EXPECT_FALSE(world.player->startOverUI) << "the new press began off the interface";
+}
+
 TEST(Autopilot, DoesNothingUnlessAskedFor) {
   HarvestWorld world;
   world.MakePlant(0, 4, {0, 0, 5});
@@ -173,4 +194,25 @@ TEST(AutopilotShopping, BuysOnlyWhatItCanPayAndSpendsLittleWhileSavingForASpot) 
   EXPECT_FALSE(shop.Choice());
   GameMaster::money = 5 * price;
   EXPECT_TRUE(shop.Choice()) << "both spots are affordable, nothing is saved for";
+}
+
+// Saving for a dear spot it buys no level that costs more than a share of what is still
+// missing; after a long while without spending, one that costs a small share of the spot.
+TEST(AutopilotShopping, AfterALongWhileWithoutSpendingItTreatsItselfWhileSaving) {
+  ShopWorld shop({UpgradeModel::punchPower});
+  const int price = UpgradeCatalogue::HousePrice(UpgradeModel::punchPower);
+  shop.AddSpot(10 * price);
+  GameMaster::money = 9 * price;  // a price missing: a third of it is too little
+  shop.pilot->alwaysOn = true;
+  auto run = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) shop.world.Frame();
+  };
+  EXPECT_FALSE(shop.Choice());
+  run(0.9f * shop.pilot->treatSeconds);
+  EXPECT_FALSE(shop.Choice()) << "not long enough yet";
+  run(0.2f * shop.pilot->treatSeconds);
+  EXPECT_TRUE(shop.Choice()) << "a tenth of the spot's price, after a long while";
+  GameMaster::money -= 1;
+  shop.world.Frame();
+  EXPECT_FALSE(shop.Choice()) << "spending starts the while again";
 }
