@@ -11,7 +11,7 @@ target_link_options(pelmora PRIVATE
   -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=2
   -sMAX_WEBGL_VERSION=2
-  -sEXPORTED_FUNCTIONS=_main,_pelmora_state,_pelmora_audio_mix,_pelmora_suspend,_pelmora_probe,_pelmora_hide,_pelmora_ad_ended,_pelmora_ad_show
+  -sEXPORTED_FUNCTIONS=_main,_pelmora_state,_pelmora_audio_mix,_pelmora_suspend,_pelmora_download_recording,_pelmora_dump,_pelmora_probe,_pelmora_hide,_pelmora_ad_ended,_pelmora_ad_show
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
   --pre-js ${WEB_PAGE_DIR}/pre.js
   --preload-file ${CMAKE_SOURCE_DIR}/content@/share/pelmora

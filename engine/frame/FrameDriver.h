@@ -39,6 +39,7 @@ class FrameDriver {
   int RunHeadless(float frameSeconds);  // Tick at a fixed step until not Running, then Finish
 
   int FramesRun() const { return frames; }
+  SessionRecorder* Recorder() const { return settings.recorder; }  // null when not recording
   double GameSeconds() const { return gameSeconds; }
   double SecondsToFirstFrame() const { return firstFrameSeconds; }  // from construction; -1 before
   float FrameMilliseconds() const { return smoothedFrameMs; }  // work per frame, smoothed

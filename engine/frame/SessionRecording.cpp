@@ -115,6 +115,8 @@ bool ReadFrameLine(const json& object, SessionRecording& out, std::string& error
   return true;
 }
 
+std::string EndLine(int lastFrame) { return json({{"frame", std::max(lastFrame, 1)}, {"end", true}}).dump(); }
+
 }  // namespace
 
 float SessionRecording::SecondsOf(int frame) const {
@@ -177,7 +179,8 @@ SessionRecorder::~SessionRecorder() {
   if (file) std::fclose(file);
 }
 
-bool SessionRecorder::Open(const std::string& path, const SessionHeader& header, std::string* error) {
+bool SessionRecorder::Open(const std::string& where, const SessionHeader& header, std::string* error) {
+  path = where;
   file = std::fopen(path.c_str(), "w");
   if (!file) {
     if (error) *error = "cannot write the recording to " + path + " (" + std::strerror(errno) + ")";
@@ -240,6 +243,22 @@ void SessionRecorder::Input(int frame, const InputEvent& event) {
 void SessionRecorder::End(int lastFrame) {
   if (!file || ended) return;
   ended = true;
-  WriteLine(json({{"frame", std::max(lastFrame, 1)}, {"end", true}}).dump());
+  WriteLine(EndLine(lastFrame));
   std::fflush(file);
+}
+
+std::optional<std::string> SessionRecorder::SoFar(int lastFrame, std::string* error) {
+  if (!file) {
+    if (error) *error = "nothing is being recorded";
+    return std::nullopt;
+  }
+  std::fflush(file);
+  std::string why;
+  auto text = JsonFile::ReadText(path, maxRecordingBytes, why);
+  if (!text) {
+    if (error) *error = "cannot read the recording back from " + path + " (" + why + ")";
+    return std::nullopt;
+  }
+  if (!ended) text->append(EndLine(lastFrame)).push_back('\n');
+  return text;
 }

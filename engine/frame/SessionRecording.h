@@ -26,7 +26,8 @@
 //   {"frame": 10, "pointer": "down", "x": 270, "y": 300}  as in an --input script
 //   {"frame": 12, "key": "M"}
 //   {"frame": 600, "end": true}                the last frame played
-// A recording cut short (the program was killed) ends at its last line's frame.
+// A recording cut short (the program was killed) ends at its last line's frame. A copy taken
+// while the session goes on (the web page's download) is the file so far with its own end line.
 struct SessionHeader {
   uint64_t seed = 1;
   glm::ivec2 size{540, 960};
@@ -67,9 +68,13 @@ class SessionRecorder {
   void BeginFrame(int frame, float seconds, glm::ivec2 size);  // before the frame runs
   void Input(int frame, const InputEvent& event);              // an event the frame applied
   void End(int lastFrame);                                     // the run ended after that frame
+  // The recording as it stands, ended after `lastFrame` (the frames played so far), while the
+  // session goes on recording. Nothing, with the reason in `error`, when it cannot be read back.
+  std::optional<std::string> SoFar(int lastFrame, std::string* error);
 
  private:
   void WriteLine(const std::string& line);
+  std::string path;
   std::FILE* file = nullptr;
   float lastSeconds = -1.0f;
   glm::ivec2 lastSize{-1, -1};

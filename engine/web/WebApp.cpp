@@ -5,21 +5,31 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
+#include <string_view>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/frame/SessionRecording.h"
+#include "engine/input/Input.h"
 #include "engine/scenefile/SceneManager.h"
 
 namespace {
 
 void Loop(void* app) { static_cast<WebApp*>(app)->Frame(); }
 
-// A screenshot (P) becomes a download: a page has no folder of its own to keep it in.
-EM_JS(void, DownloadFile, (const char* name, const uint8_t* bytes, int size), {
-  var blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: 'image/png'});
+// The key that hands the session being recorded (?record) to the player as a download.
+constexpr std::string_view recordingKey = "R";
+
+// A screenshot (P) or a recording becomes a download: a page has no folder of its own to keep it in.
+EM_JS(void, DownloadFile, (const char* name, const char* type, const uint8_t* bytes, int size), {
+  var blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: UTF8ToString(type)});
   var link = document.createElement('a');
   link.href = URL.createObjectURL(blob);
   link.download = UTF8ToString(name);
@@ -28,6 +38,16 @@ EM_JS(void, DownloadFile, (const char* name, const uint8_t* bytes, int size), {
   link.remove();
   setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
 });
+
+// Named for the moment and the frame, so several downloads keep apart and say how far they go.
+std::string RecordingName(int frame) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  return fmt::format("pelmora-session-{}-frame-{}.jsonl", stamp, frame);
+}
 
 }  // namespace
 
@@ -44,7 +64,7 @@ bool WebApp::Open(std::string* error) {
   });
   driver.SetPresenter(presenter.get());
   driver.SetScreenshotKeeper([](const std::string& name, const std::vector<uint8_t>& png) {
-    DownloadFile(name.c_str(), png.data(), int(png.size()));
+    DownloadFile(name.c_str(), "image/png", png.data(), int(png.size()));
     Debug::Log("screenshot: downloaded " + name);
   });
   return true;
@@ -63,9 +83,27 @@ void WebApp::Frame() {
   const float seconds = pacer.BeginFrame();
   canvas.FitToPage();
   driver.Tick(seconds);
+  if (driver.Recorder() && Input::GetKeyDown(recordingKey)) DownloadRecording();
   if (sound) sound->TopUp();
   ReportScene();
   if (!driver.Running()) End();
+}
+
+// After a frame (R) or between frames (the page's control): the copy ends after the last frame
+// the engine ran, so a replay stops where the player's game stood.
+bool WebApp::DownloadRecording() {
+  SessionRecorder* recorder = driver.Recorder();
+  if (!recorder) return false;
+  std::string error;
+  const auto text = recorder->SoFar(Time::frameCount, &error);
+  if (!text) {
+    Debug::LogError("recording: " + error);
+    return false;
+  }
+  const std::string name = RecordingName(Time::frameCount);
+  DownloadFile(name.c_str(), "application/x-ndjson", reinterpret_cast<const uint8_t*>(text->data()), int(text->size()));
+  Debug::Log("recording: downloaded " + name);
+  return true;
 }
 
 // The page learns when each scene first draws (its loading screen waits for the game scene).

@@ -23,6 +23,9 @@ class WebApp {
   bool Open(std::string* error);  // canvas, context, renderer, input; false with the reason
   [[noreturn]] void Run();        // hands the loop to the browser
   void Frame();
+  // The session being recorded as it stands, downloaded (R, or the page's control); false when
+  // nothing is recorded or the file cannot be read back.
+  bool DownloadRecording();
   const FrameDriver& Driver() const { return driver; }
 
  private:

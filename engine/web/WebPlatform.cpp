@@ -99,5 +99,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pelmora_state() {
   return text.c_str();
 }
 
+// The page's control for the recording (?record): downloads the session as it stands; 0 when
+// nothing is recorded.
+extern "C" EMSCRIPTEN_KEEPALIVE int pelmora_download_recording() { return running && running->DownloadRecording(); }
+
+// For the page's tests: the whole state as `--dump-state` writes it, scene nodes and all, to
+// hold against a replay on the desktop. The text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pelmora_dump() {
+  static std::string text;
+  text = StateDump::DumpAll().dump();
+  return text.c_str();
+}
+
 // The page goes out of sight (another tab, the phone's home screen): save now.
 extern "C" EMSCRIPTEN_KEEPALIVE void pelmora_suspend() { Application::NotifyPause(); }

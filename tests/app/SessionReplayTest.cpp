@@ -100,6 +100,39 @@ TEST(SessionReplay, TheRecorderWritesWhatTheInputActedOn) {
   fs::remove_all(dir);
 }
 
+// The web page hands the player a copy while the session goes on: the copy holds every line so
+// far, this frame's too, and ends where the session stood; the recording itself goes on.
+TEST(SessionReplay, ACopyTakenWhileRecordingEndsWhereTheSessionStood) {
+  const fs::path dir = test_files::FreshDir("session-copy");
+  const std::string path = (dir / "r.rec").string(), copyPath = (dir / "copy.rec").string();
+  SessionRecorder recorder;
+  ASSERT_TRUE(recorder.Open(path, SessionHeader{}, nullptr));
+  recorder.BeginFrame(1, 0.02f, {540, 960});
+  recorder.Input(1, InputEvent::Pointer(PointerAction::down, {10, 20}));
+  recorder.BeginFrame(2, 0.03f, {540, 960});
+  recorder.Input(2, InputEvent::Key("M", true));  // not yet flushed by a next frame
+  const auto copy = recorder.SoFar(5, nullptr);
+  ASSERT_TRUE(copy);
+  WriteText(copyPath, *copy);
+  recorder.BeginFrame(6, 0.04f, {540, 960});
+  recorder.Input(6, InputEvent::Pointer(PointerAction::up));
+  recorder.End(7);
+  const auto ended = recorder.SoFar(9, nullptr);  // after the end: the file as it stands
+
+  SessionRecording read, whole;
+  ASSERT_EQ(SessionRecording::Read(copyPath, read), std::nullopt);
+  ASSERT_EQ(read.events.size(), 2u);
+  EXPECT_EQ(read.events[1].event.key, "M");
+  EXPECT_EQ(read.lastFrame, 5);
+  EXPECT_FLOAT_EQ(read.SecondsOf(5), 0.03f);
+  ASSERT_EQ(SessionRecording::Read(path, whole), std::nullopt);
+  EXPECT_EQ(whole.events.size(), 3u);
+  EXPECT_EQ(whole.lastFrame, 7) << "the copy's end is not the recording's";
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(*ended, ReadTextFile(path));
+  fs::remove_all(dir);
+}
+
 struct BrokenRecording {
   std::string text;
   const char* message;  // a part of what the game says

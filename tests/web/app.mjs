@@ -6,45 +6,10 @@
 import fs from 'node:fs';
 import path from 'node:path';
 
-import {check, expect, open, poll, sleep, state, touchDrag, waitFrames} from './harness.mjs';
-
-const phone = {width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true};
-
-async function fresh(browser, viewport, setup) {
-  const context = await newContext(browser);
-  const page = await newTab(context, viewport, setup);
-  return {context, page};
-}
-
-// Chromium sometimes drops the first try right after another context closed.
-async function newContext(browser) {
-  try {
-    return await browser.createBrowserContext();
-  } catch (error) {
-    await sleep(500);
-    return browser.createBrowserContext();
-  }
-}
-
-async function newTab(context, viewport, setup) {
-  const page = await context.newPage();
-  await page.setViewport(viewport || phone);
-  page.log = [];
-  page.on('console', (m) => page.log.push({type: m.type(), text: m.text()}));
-  page.on('pageerror', (e) => page.log.push({type: 'error', text: 'page error: ' + e.message}));
-  if (setup) await page.evaluateOnNewDocument(setup);
-  return page;
-}
+import {addMoney, check, expect, fresh, newContext, newTab, open, phone, poll, sleep, state, touchDrag, waitFrames} from './harness.mjs';
 
 const loud = (l) => ['warn', 'warning', 'error'].includes(l.type);
 const money = async (page) => (await state(page)).money;
-
-// Presses M (1000 money) and waits until that save is in IndexedDB.
-async function addMoney(page) {
-  const before = await page.evaluate(() => Module.pelmoraStore.done);
-  await page.keyboard.press('KeyM');
-  await page.waitForFunction((n) => Module.pelmoraStore.done > n && Module.pelmoraSyncIdle(), {timeout: 15000, polling: 50}, before);
-}
 
 const shown = (page, id) => page.evaluate((i) => !document.getElementById(i).classList.contains('hidden'), id);
 

@@ -143,3 +143,39 @@ export async function touchDrag(page, from, to, holdFrames) {
   await waitFrames(page, 3);
 }
 
+export const phone = {width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true};
+
+// A browser context of its own (its own IndexedDB, locks and caches) with one tab.
+export async function fresh(browser, viewport, setup) {
+  const context = await newContext(browser);
+  const page = await newTab(context, viewport, setup);
+  return {context, page};
+}
+
+// Chromium sometimes drops the first try right after another context closed.
+export async function newContext(browser) {
+  try {
+    return await browser.createBrowserContext();
+  } catch (error) {
+    await sleep(500);
+    return browser.createBrowserContext();
+  }
+}
+
+export async function newTab(context, viewport, setup) {
+  const page = await context.newPage();
+  await page.setViewport(viewport || phone);
+  page.log = [];
+  page.on('console', (m) => page.log.push({type: m.type(), text: m.text()}));
+  page.on('pageerror', (e) => page.log.push({type: 'error', text: 'page error: ' + e.message}));
+  if (setup) await page.evaluateOnNewDocument(setup);
+  return page;
+}
+
+// Presses M (1000 money) and waits until that save is in IndexedDB.
+export async function addMoney(page) {
+  const before = await page.evaluate(() => Module.pelmoraStore.done);
+  await page.keyboard.press('KeyM');
+  await page.waitForFunction((n) => Module.pelmoraStore.done > n && Module.pelmoraSyncIdle(), {timeout: 15000, polling: 50}, before);
+}
+

@@ -1,7 +1,8 @@
 // The web build in headless Chromium: the page reaches the game scene; what it shows has the
 // ground, the farmer and the HUD; a touch drag walks the farmer; money added with M survives
 // a reload (IndexedDB); the save it keeps is one pelmora-save reads; punching corn vibrates.
-// Then the page as a phone web app (app.mjs). Prints the download size, the time to the first
+// Then the page as a phone web app (app.mjs), and a session recorded in the page that the
+// desktop build replays (recording.mjs). Prints the download size, the time to the first
 // frames and the frame rate under SwiftShader.
 //   node pelmora.test.mjs BUILD_WEB_DIR BIN_DIR     (WEB_SCREENSHOT=FILE keeps the game scene's shot,
 //   WEB_SHOTS=DIR the phone shapes' shots)
@@ -16,6 +17,7 @@ import puppeteer from 'puppeteer-core';
 import {analyse, check, expect, open, poll, probe, results, screenshot, serve, shotWithout, state, touchDrag,
   waitFrames} from './harness.mjs';
 import {appChecks} from './app.mjs';
+import {recordingChecks} from './recording.mjs';
 
 const [webDir, binDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
@@ -62,6 +64,7 @@ async function main() {
     await checks(page, url);
     await page.close();
     await appChecks(browser, url, figures);
+    await recordingChecks(browser, url, binDir);
   } finally {
     await browser.close();
     server.close();
