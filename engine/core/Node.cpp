@@ -73,8 +73,7 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
   if (keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);
-    const glm::vec3 parentScale = parent->LossyScale();
-    SetLocalScale(worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) * glm::sign(parentScale));
+    SetLossyScale(worldScale);
   }
   PoseChanged();
   RefreshActivation(parent->activeInHierarchy);
@@ -274,6 +273,12 @@ glm::vec3 Node::LocalEulerAngles() const { return Mathf::ToEuler(localRotation);
 void Node::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(Mathf::FromEuler(degrees)); }
 
 glm::vec3 Node::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
+
+void Node::SetLossyScale(const glm::vec3& world) {
+  if (!parent) return SetLocalScale(world);
+  const glm::vec3 parentScale = parent->LossyScale();
+  SetLocalScale(world / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) * glm::sign(parentScale));
+}
 
 glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
   return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));

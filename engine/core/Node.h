@@ -87,6 +87,7 @@ class Node : public Object {
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
   glm::vec3 LossyScale() const;
+  void SetLossyScale(const glm::vec3& world);  // the local scale that gives this world scale under the parent
   glm::vec3 TransformPoint(const glm::vec3& local) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
   glm::vec3 TransformDirection(const glm::vec3& local) const;

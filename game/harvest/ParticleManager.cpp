@@ -58,8 +58,11 @@ Node* ParticleManager::CreateCollectible(Node* _trans, int _num) {
     c->value = 2 * _num + 2;
     c->number = _num;
   }
-  // The seed itself becomes the pickup's visible body.
-  _trans->SetParent(pickup, true);
+  // The seed itself becomes the pickup's visible body: at the pickup's place, turned over, as
+  // large in the world as it was (only its size is kept, so nothing else is worked out anew).
+  const glm::vec3 seedScale = _trans->LossyScale();
+  _trans->SetParent(pickup, false);
+  _trans->SetLossyScale(seedScale);
   _trans->SetLocalEulerAngles(glm::vec3(180.0f, 0.0f, 0.0f));
   _trans->SetLocalPosition(glm::vec3(0.0f));
   const float x = _trans->LocalScale().x;
