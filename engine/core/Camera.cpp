@@ -67,7 +67,13 @@ const Frustum& Camera::ViewFrustum() const { return Current().frustum; }
 // The matrices and frustum of the camera as it is now, worked out again only when its pose,
 // lens or the screen changed (the same computations, so the same bits).
 const Camera::Matrices& Camera::Current() const {
-  const Lens now{node->Position(), node->Rotation(), fieldOfView, nearClip, farClip, Screen::width, Screen::height};
+  // Every label asks each frame: while the node's world matrix is the one the lens was read at,
+  // its pose is the lens's, and the walk up its parents for the rotation is spared.
+  const uint64_t world = node->WorldVersion();
+  const bool samePose = world == matricesWorld;
+  matricesWorld = world;
+  const Lens now{samePose ? matricesLens.position : node->Position(), samePose ? matricesLens.rotation : node->Rotation(),
+                 fieldOfView, nearClip, farClip, Screen::width, Screen::height};
   if (!(now == matricesLens)) {
     matrices.view = ComputeView();
     matrices.projection = ComputeProjection();

@@ -63,5 +63,6 @@ class Camera : public Component {
   glm::mat4 ComputeView() const;
   glm::mat4 ComputeProjection() const;
   mutable Lens matricesLens;
+  mutable uint64_t matricesWorld = ~uint64_t(0);  // the node's world version when the lens was read
   mutable Matrices matrices;
 };

@@ -21,6 +21,7 @@ TEST(Camera, KeptMatricesFollowEveryChangeOfPoseLensAndScreen) {
       {"move", [](Camera& c) { c.node->SetPosition({3, 9, -12}); }},
       {"turn", [](Camera& c) { c.node->SetRotation(glm::angleAxis(0.4f, glm::vec3(1, 0, 0))); }},
       {"parent moves", [](Camera& c) { c.node->GetParent()->SetPosition({-5, 0, 2}); }},
+      {"parent turns", [](Camera& c) { c.node->GetParent()->SetRotation(glm::angleAxis(0.3f, glm::vec3(0, 1, 0))); }},
       {"field of view", [](Camera& c) { c.fieldOfView = 35.0f; }},
       {"near clip", [](Camera& c) { c.nearClip = 2.0f; }},
       {"screen", [](Camera&) { Screen::width = 960, Screen::height = 540; }},
