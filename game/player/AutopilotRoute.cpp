@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "game/buildings/Trigger_Open_Corn.h"
 #include "game/harvest/StorageScript.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr float bodyHalfWidth = 0.45f;  // without a trigger of its own, the walker's reach past its centre
+constexpr float bodyHalfWidth = 0.45f;  // without a box trigger of its own, the walker's reach past its centre
 
 const Collider* TriggerOf(const Node& node) {
   for (const auto& c : node.Components())
@@ -22,11 +23,13 @@ const Collider* TriggerOf(const Node& node) {
   return nullptr;
 }
 
-// What the walker's own trigger reaches past its centre, along x and z.
+// What the walker's own trigger reaches past its centre, along x and z: from its box as
+// drawn, not its bounds in the world, which grow and shrink as the walker turns (the ground
+// would change every frame).
 glm::vec2 Reach(const Node& walker) {
-  const Collider* body = TriggerOf(walker);
-  if (!body) return glm::vec2(bodyHalfWidth);
-  const glm::vec3 half = 0.5f * body->Bounds().Size();
+  const auto* box = dynamic_cast<const BoxCollider*>(TriggerOf(walker));
+  if (!box) return glm::vec2(bodyHalfWidth);
+  const glm::vec3 half = 0.5f * box->Size() * walker.LossyScale();
   return {half.x, half.z};
 }
 

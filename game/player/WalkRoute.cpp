@@ -37,11 +37,13 @@ WalkRoute::Ground WalkRoute::Of(const std::vector<WalkArea*>& areas) {
   return g;
 }
 
+// A ground that changed (a building popping up, the walker turning) leaves the way being
+// followed as it is until the next search is due, so a ground that changes every frame does
+// not cost a search every frame.
 glm::vec2 WalkRoute::Next(const Ground& wanted, const glm::vec2& from, const glm::vec2& to) {
   if (!(wanted == ground)) {
     ground = wanted;
-    built = false;
-    corners.clear();
+    stale = true;
   }
   // Standing on what it avoids, or going there, the walker avoids nothing.
   const bool avoiding = !ground.avoid.empty() && !OnAny(ground.avoid, from) && !OnAny(ground.avoid, to);
@@ -51,8 +53,9 @@ glm::vec2 WalkRoute::Next(const Ground& wanted, const glm::vec2& from, const glm
   }
   ++callsSincePlan;
   const bool sameWay = glm::distance(goal, to) < sameGoal && avoiding == avoidWanted;
-  if (sameWay && Follow(from, to)) return corners[nextCorner];
-  if (sameWay && callsSincePlan < replanCalls) return corners.empty() ? to : corners[nextCorner];
+  const bool due = callsSincePlan >= replanCalls;
+  if (sameWay && !(stale && due) && Follow(from, to)) return corners[nextCorner];
+  if (sameWay && !due) return corners.empty() ? to : corners[nextCorner];
   callsSincePlan = 0;
   goal = to;
   avoidWanted = avoiding;
@@ -99,7 +102,7 @@ bool WalkRoute::Follow(const glm::vec2& from, const glm::vec2& to) {
 
 // Avoiding what it should where it can, else by the shortest way at all.
 bool WalkRoute::Plan(const glm::vec2& from, const glm::vec2& to, bool avoiding) {
-  if (!built) Build();
+  if (stale || !built) Build();
   corners.clear();
   if (!built) return false;
   for (const bool mode : {true, false}) {
@@ -116,6 +119,8 @@ bool WalkRoute::Plan(const glm::vec2& from, const glm::vec2& to, bool avoiding) 
 // Cells are open where their centre lies on an area, and closed wherever any part of them
 // lies in a hole, so a way over open cells keeps clear of the walls.
 void WalkRoute::Build() {
+  built = false;
+  stale = false;
   std::vector<Rect> extent = ground.areas.empty() ? ground.holes : ground.areas;
   if (ground.areas.empty()) extent.insert(extent.end(), ground.avoid.begin(), ground.avoid.end());
   if (extent.empty()) return;

@@ -13,6 +13,10 @@ class WalkArea;
 // over a grid of the ground is found once, pulled tight into a few corners, and followed
 // corner by corner until the goal or the ground changes or the walker leaves it. All points
 // are ground x and z.
+//
+// The grid is built again only when a search is due and the ground changed since; a search
+// is due when the way is lost, the goal moved, or a quarter of a second (15 calls) after
+// the ground changed.
 class WalkRoute {
  public:
   struct Rect {
@@ -54,8 +58,9 @@ class WalkRoute {
   bool Search(int start, int end);  // into `path`
   void PullTight(const glm::vec2& from, const glm::vec2& last);
 
-  Ground ground;             // what the grid was built from
+  Ground ground;             // the latest ground asked about
   bool built = false;
+  bool stale = false;        // the ground changed since the grid was built
   glm::vec2 origin{0.0f};    // the grid's lower corner
   int width = 0, height = 0;
   std::vector<uint8_t> grid;  // a Cell per cell, rows along x

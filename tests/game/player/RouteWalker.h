@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -16,6 +17,7 @@ struct RouteWalker {
   bool enteredHole = false;
   bool enteredAvoided = false;
   std::vector<glm::vec2> trail;
+  std::function<void(WalkRoute::Ground&, int step)> change;  // the ground as it changes while walked
 
   RouteWalker(WalkRoute::Ground g, const glm::vec2& start) : ground(std::move(g)), at(start) {}
 
@@ -37,6 +39,7 @@ struct RouteWalker {
   bool WalkTo(const glm::vec2& goal, int steps = 2000, float stride = 0.2f) {
     for (int i = 0; i < steps; ++i) {
       if (glm::distance(at, goal) < 0.3f) return true;
+      if (change) change(ground, i);
       const glm::vec2 next = route.Next(ground, at, goal);
       const glm::vec2 way = next - at;
       if (glm::length(way) < 1e-4f) continue;

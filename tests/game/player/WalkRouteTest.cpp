@@ -102,6 +102,19 @@ TEST(WalkRoute, KeepsOffWhatItAvoidsWhereAWayRoundExists) {
   }
 }
 
+// The ground the route is asked about may change every step (a pad's reach as the walker
+// turns, a building popping up far off): the way found is kept and the walker still arrives.
+TEST(WalkRoute, AGroundThatChangesEveryStepIsStillWalkedToTheEnd) {
+  for (const Layout& layout : Layouts()) {
+    RouteWalker walker(layout.ground, layout.from);
+    walker.ground.avoid.push_back(Box({-100, -100}, {1, 1}));
+    walker.change = [](WalkRoute::Ground& g, int step) {
+      g.avoid.back().max.x = -99.5f + 0.001f * static_cast<float>(step % 7);
+    };
+    EXPECT_TRUE(walker.WalkTo(layout.to)) << layout.name << ": stopped at " << walker.at.x << "," << walker.at.y;
+  }
+}
+
 TEST(WalkRoute, TheSameWalkTakesTheSameWay) {
   const Layout layout = Layouts()[2];
   RouteWalker first(layout.ground, layout.from), second(layout.ground, layout.from);
