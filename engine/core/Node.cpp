@@ -226,6 +226,8 @@ glm::mat4 Node::LocalToWorld() const { return WorldMatrix(); }
 // Checks the chain up (a few comparisons per level) and multiplies only where something moved,
 // with the same products as a computation from scratch, so results are bit for bit the same.
 const glm::mat4& Node::WorldMatrix() const {
+  if (worldCheckedEpoch == poseEpoch) return worldCache;
+  worldCheckedEpoch = poseEpoch;
   if (parent) {
     const glm::mat4& above = parent->WorldMatrix();
     if (worldCacheGeneration == poseGeneration && worldCacheParentVersion == parent->worldVersion) return worldCache;
@@ -253,6 +255,8 @@ glm::quat Node::Rotation() const { return WorldRotation(); }
 
 const glm::quat& Node::WorldRotation() const {
   if (!parent) return localRotation;
+  if (rotationCheckedEpoch == poseEpoch) return rotationCache;
+  rotationCheckedEpoch = poseEpoch;
   const glm::quat& above = parent->WorldRotation();
   const uint64_t aboveVersion = parent->parent ? parent->rotationVersion : parent->poseGeneration;
   if (rotationCacheGeneration == poseGeneration && rotationCacheParentVersion == aboveVersion) return rotationCache;

@@ -167,6 +167,7 @@ class Node : public Object {
   // Inline: every pose setter ends here, and most nodes are neither counted nor watched.
   void PoseChanged() {
     ++poseGeneration;
+    ++poseEpoch;
     if (poseCounted) ++countedPoseChanges;
     if (watchesBelow != 0 && !poseQueued) QueueMoved();
   }
@@ -194,6 +195,11 @@ class Node : public Object {
   mutable uint64_t rotationCacheParentVersion = 0;
   mutable uint64_t rotationVersion = 0;
   static inline uint64_t worldClock = 0;
+  // Bumps with every change of any node's pose or parent. A world matrix or rotation found valid
+  // at the current epoch is valid still, without the walk up the parents (deep chains read often).
+  static inline uint64_t poseEpoch = 1;
+  mutable uint64_t worldCheckedEpoch = 0;
+  mutable uint64_t rotationCheckedEpoch = 0;
   static inline uint64_t countedPoseChanges = 0;
   uint32_t watchesBelow = 0;  // pose watches on this node and its descendants
   uint32_t ownWatches = 0;
