@@ -64,7 +64,7 @@ async function main() {
     await checks(page, url);
     await page.close();
     await appChecks(browser, url, figures);
-    await recordingChecks(browser, url, binDir);
+    await recordingChecks(browser, url, binDir, figures);
   } finally {
     await browser.close();
     server.close();

@@ -27,14 +27,24 @@ function withoutDrawnLayout(dump) {
   return dump;
 }
 
-// The first path at which two JSON values differ, or null.
-function firstDifference(a, b, where = '') {
+// The first path at which two JSON values differ, or null. Numbers may differ in their last
+// digits: the browser's C library and the desktop's round sinf and cosf apart for a few
+// arguments (a spinning decoration's turn, say), so `near` counts those that differ at all and
+// the largest difference, and only a difference past 1e-5 (relative above 1) fails.
+function firstDifference(a, b, near, where = '') {
+  if (typeof a === 'number' && typeof b === 'number') {
+    const apart = Math.abs(a - b);
+    if (apart > 0) near.count++;
+    near.largest = Math.max(near.largest, apart / Math.max(1, Math.abs(a), Math.abs(b)));
+    return apart <= 1e-5 * Math.max(1, Math.abs(a), Math.abs(b)) ? null : `${where}: ${a} against ${b}`;
+  }
   if (typeof a !== typeof b || Array.isArray(a) !== Array.isArray(b) || (a === null) !== (b === null)) return where || '/';
   if (a === null || typeof a !== 'object') return a === b ? null : `${where}: ${JSON.stringify(a)} against ${JSON.stringify(b)}`;
   const keys = new Set([...Object.keys(a), ...Object.keys(b)]);
+  if (Array.isArray(a) && a.length !== b.length) return `${where}: ${a.length} items against ${b.length}`;
   for (const key of keys) {
     if (!(key in a) || !(key in b)) return `${where}/${key} only on one side`;
-    const found = firstDifference(a[key], b[key], `${where}/${key}`);
+    const found = firstDifference(a[key], b[key], near, `${where}/${key}`);
     if (found) return found;
   }
   return null;
@@ -57,7 +67,7 @@ function replay(binDir, text, name) {
   }
 }
 
-function expectReplaysTo(binDir, download) {
+function expectReplaysTo(binDir, download, figures) {
   expect(/^pelmora-session-\d{8}-\d{6}-frame-\d+\.jsonl$/.test(download.name), `downloaded as ${download.name}`);
   expect(download.type === 'application/x-ndjson', `downloaded as ${download.type}`);
   const header = JSON.parse(download.text.slice(0, download.text.indexOf('\n')));
@@ -67,12 +77,20 @@ function expectReplaysTo(binDir, download) {
   expect(last.end === true && last.frame === frame, `the file ends with ${JSON.stringify(last)}, not frame ${frame}`);
   const played = withoutDrawnLayout(JSON.parse(download.dump));
   const replayed = withoutDrawnLayout(replay(binDir, download.text, download.name));
-  const difference = firstDifference(played, replayed);
-  expect(!difference, `${download.name}: the replay differs from the page at ${difference}`);
+  const near = {count: 0, largest: 0};
+  const difference = firstDifference(played, replayed, near);
+  if (difference) {
+    const kept = fs.mkdtempSync(path.join(os.tmpdir(), 'pelmora-web-recording-'));
+    fs.writeFileSync(path.join(kept, download.name), download.text);
+    fs.writeFileSync(path.join(kept, 'page-dump.json'), download.dump);
+    throw new Error(`${download.name}: the replay differs from the page at ${difference} (${kept} keeps the recording and the page's dump)`);
+  }
+  figures.push(`replay of a recorded session at frame ${frame}: ${near.count} numbers of the dump differ in their last digits ` +
+    `(largest ${near.largest.toExponential(1)} relative), all else alike`);
   return played;
 }
 
-export async function recordingChecks(browser, url, binDir) {
+export async function recordingChecks(browser, url, binDir, figures) {
   await check('?record: R and the REC control download the session, which the desktop replays to the page\'s state', async () => {
     const {context, page} = await fresh(browser, null, keepDownloads);
     try {
@@ -97,10 +115,10 @@ export async function recordingChecks(browser, url, binDir) {
       expect(both.length === 2, `${both.length} downloads after the REC control`);
       const stored = await page.evaluate(() => FS.readdir('/data').filter((n) => !/^\.\.?$/.test(n)));
       expect(stored.every((n) => !n.startsWith('pelmora-session')), `the recording lies among the saves: ${stored}`);
-      const first = expectReplaysTo(binDir, both[0]);
+      const first = expectReplaysTo(binDir, both[0], figures);
       expect(first.money >= saved + 1000, `money ${first.money} at the first download, ${saved} saved before and M pressed`);
       expect(first.carried > 0, 'the farmer carries no corn: the session punched none');
-      const second = expectReplaysTo(binDir, both[1]);
+      const second = expectReplaysTo(binDir, both[1], figures);
       expect(JSON.stringify(second.player) !== JSON.stringify(first.player), 'the farmer did not move between the downloads');
     } finally {
       await context.close();
