@@ -112,6 +112,9 @@ void BodySolver::Sweep(BodyState& body, Rigidbody& rb) {
   const float longest = std::max(thinnest * 0.5f, 1e-3f);
   const int substeps = int(std::clamp(std::ceil(distance / longest), 1.0f, float(PhysicsTuning::maxSubsteps)));
   GatherCandidates(body, distance + PhysicsTuning::contactMargin);
+  pairAxes.clear();
+  for (int own : solids)
+    for (int other : candidates) pairAxes.emplace_back(world.proxies[size_t(own)].shape, world.proxies[size_t(other)].shape);
   const float share = dt / float(substeps);
   for (int i = 0; i < substeps; ++i) {
     body.position += rb.velocity * share;
@@ -133,13 +136,15 @@ void BodySolver::GatherCandidates(const BodyState& body, float reach) {
             [&](int a, int b) { return world.proxies[size_t(a)].serial < world.proxies[size_t(b)].serial; });
 }
 
-// The body's shape is placed again only after a push has moved it.
+// The body's shape is placed again only after a push has moved it. Nothing here turns a shape,
+// so the axes worked out for each pair at the start of the sweep hold.
 bool BodySolver::ResolveAt(BodyState& body, Rigidbody& rb) {
   bool pushed = false;
+  size_t pair = 0;
   for (int own : solids) {
     WorldShape mine = ShapeAt(world.proxies[size_t(own)], body.position);
     for (int other : candidates) {
-      const auto contact = Narrowphase::Contact(mine, world.proxies[size_t(other)].shape, 0.0f);
+      const auto contact = Narrowphase::Contact(mine, world.proxies[size_t(other)].shape, &pairAxes[pair++], 0.0f);
       if (!contact || contact->depth <= 1e-6f) continue;
       Respond(body, rb, own, other, *contact);
       mine.center = body.position + world.proxies[size_t(own)].offset;

@@ -38,4 +38,7 @@ class BodySolver {
   int current = -1;
   std::vector<int> solids;      // the current body's solid colliders
   std::vector<int> candidates;  // solid colliders it may meet in this step
+  // For each of its solids and each candidate in turn: what their tests share while only the
+  // centres move, as they do through the body's substeps and passes.
+  std::vector<Narrowphase::BoxPairAxes> pairAxes;
 };

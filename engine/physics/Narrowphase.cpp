@@ -82,28 +82,36 @@ struct AxisOverlap {
   float overlap = infinity;
 };
 
+// How far two boxes reach along each of `n` axes, together: what a test of the pair along them
+// needs besides the offset of the centres, which alone changes while neither box turns.
+template <int n>
+void Reach(const WorldShape& a, const WorldShape& b, const float* x, const float* y, const float* z, float* reach) {
+  for (int k = 0; k < n; ++k) {
+    const auto dot = [&](const glm::vec3& v) { return v.x * x[k] + v.y * y[k] + v.z * z[k]; };
+    const auto of = [&](const WorldShape& box) {
+      return box.halfExtents.x * std::abs(dot(box.axes[0])) + box.halfExtents.y * std::abs(dot(box.axes[1])) +
+             box.halfExtents.z * std::abs(dot(box.axes[2]));
+    };
+    const float ra = of(a), rb = of(b);
+    reach[k] = ra + rb;
+  }
+}
+
 // Candidate separating axes side by side, one lane each, so the arithmetic runs in whole
 // vectors. Every lane does the same operations in the same order as one axis tested on its
 // own would, so the results are the same to the bit.
 template <int n>
 struct AxisLanes {
-  float x[n] = {}, y[n] = {}, z[n] = {};
+  const float *x, *y, *z, *reach;
   float overlap[n], along[n];
 
   // How far the boxes overlap along each lane's axis, and the centres' offset along it.
-  void Project(const WorldShape& a, const WorldShape& b, const glm::vec3& offset) {
+  void Project(const glm::vec3& offset) {
     for (int k = 0; k < n; ++k) {
-      const auto dot = [&](const glm::vec3& v) { return v.x * x[k] + v.y * y[k] + v.z * z[k]; };
-      const auto reach = [&](const WorldShape& box) {
-        return box.halfExtents.x * std::abs(dot(box.axes[0])) + box.halfExtents.y * std::abs(dot(box.axes[1])) +
-               box.halfExtents.z * std::abs(dot(box.axes[2]));
-      };
-      const float ra = reach(a), rb = reach(b);
-      along[k] = dot(offset);
-      overlap[k] = ra + rb - std::abs(along[k]);
+      along[k] = offset.x * x[k] + offset.y * y[k] + offset.z * z[k];
+      overlap[k] = reach[k] - std::abs(along[k]);
     }
   }
-  void Set(int k, const glm::vec3& axis) { x[k] = axis.x, y[k] = axis.y, z[k] = axis.z; }
   // The lanes judged in order, as one test after another would judge them: true if any
   // shows a gap wider than the margin, else the first shallowest one becomes `best`. Written
   // without branches, since which way each comparison goes is anyone's guess.
@@ -126,42 +134,51 @@ struct AxisLanes {
   }
 };
 
-// The six face axes, a's and b's in turn.
-bool FaceAxesSeparate(const WorldShape& a, const WorldShape& b, const glm::vec3& offset, float margin,
-                      AxisOverlap& face) {
-  AxisLanes<8> lanes;  // two lanes spare
+// The six face axes, a's and b's in turn (two lanes spare).
+void PrepareFaces(const WorldShape& a, const WorldShape& b, Narrowphase::BoxPairAxes& p) {
   for (int i = 0; i < 3; ++i) {
-    lanes.Set(2 * i, a.axes[i]);
-    lanes.Set(2 * i + 1, b.axes[i]);
+    p.faceX[2 * i] = a.axes[i].x, p.faceY[2 * i] = a.axes[i].y, p.faceZ[2 * i] = a.axes[i].z;
+    p.faceX[2 * i + 1] = b.axes[i].x, p.faceY[2 * i + 1] = b.axes[i].y, p.faceZ[2 * i + 1] = b.axes[i].z;
   }
-  lanes.Project(a, b, offset);
+  Reach<8>(a, b, p.faceX, p.faceY, p.faceZ, p.faceReach);
+}
+
+// The nine axes across one edge of each box (three lanes spare). Nearly parallel edges give no
+// axis: the face axes already cover them.
+void PrepareEdges(const WorldShape& a, const WorldShape& b, Narrowphase::BoxPairAxes& p) {
+  for (int k = 0; k < 9; ++k) {
+    const glm::vec3 axis = glm::cross(a.axes[k / 3], b.axes[k % 3]);
+    p.edgeX[k] = axis.x, p.edgeY[k] = axis.y, p.edgeZ[k] = axis.z;
+  }
+  for (int k = 0; k < 12; ++k) {
+    const float length = std::sqrt(p.edgeX[k] * p.edgeX[k] + p.edgeY[k] * p.edgeY[k] + p.edgeZ[k] * p.edgeZ[k]);
+    p.parallel[k] = length < 1e-4f;
+    const float divisor = p.parallel[k] ? 1.0f : length;  // no division by zero in a skipped lane
+    p.edgeX[k] /= divisor, p.edgeY[k] /= divisor, p.edgeZ[k] /= divisor;
+  }
+  Reach<12>(a, b, p.edgeX, p.edgeY, p.edgeZ, p.edgeReach);
+  p.edgesReady = true;
+}
+
+bool FaceAxesSeparate(const Narrowphase::BoxPairAxes& p, const glm::vec3& offset, float margin, AxisOverlap& face) {
+  AxisLanes<8> lanes{p.faceX, p.faceY, p.faceZ, p.faceReach, {}, {}};
+  lanes.Project(offset);
   return lanes.Separate(6, nullptr, margin, face);
 }
 
-// The nine axes across one edge of each box. Nearly parallel edges give no axis: the face
-// axes already cover them.
-bool EdgeAxesSeparate(const WorldShape& a, const WorldShape& b, const glm::vec3& offset, float margin,
-                      AxisOverlap& edge) {
-  AxisLanes<12> lanes;  // three lanes spare
-  for (int k = 0; k < 9; ++k) lanes.Set(k, glm::cross(a.axes[k / 3], b.axes[k % 3]));
-  float length[12];
-  bool parallel[12];
-  for (int k = 0; k < 12; ++k) {
-    length[k] = std::sqrt(lanes.x[k] * lanes.x[k] + lanes.y[k] * lanes.y[k] + lanes.z[k] * lanes.z[k]);
-    parallel[k] = length[k] < 1e-4f;
-  }
-  for (int k = 0; k < 12; ++k) {
-    const float divisor = parallel[k] ? 1.0f : length[k];  // no division by zero in a skipped lane
-    lanes.x[k] /= divisor, lanes.y[k] /= divisor, lanes.z[k] /= divisor;
-  }
-  lanes.Project(a, b, offset);
-  return lanes.Separate(9, parallel, margin, edge);
+bool EdgeAxesSeparate(const Narrowphase::BoxPairAxes& p, const glm::vec3& offset, float margin, AxisOverlap& edge) {
+  AxisLanes<12> lanes{p.edgeX, p.edgeY, p.edgeZ, p.edgeReach, {}, {}};
+  lanes.Project(offset);
+  return lanes.Separate(9, p.parallel, margin, edge);
 }
 
-std::optional<ShapeContact> BoxBox(const WorldShape& a, const WorldShape& b, float margin) {
+// The edge axes are worked out only for a pair that no face axis separates.
+std::optional<ShapeContact> BoxBox(const WorldShape& a, const WorldShape& b, Narrowphase::BoxPairAxes& p, float margin) {
   const glm::vec3 offset = a.center - b.center;
   AxisOverlap face, edge;
-  if (FaceAxesSeparate(a, b, offset, margin, face) || EdgeAxesSeparate(a, b, offset, margin, edge)) return std::nullopt;
+  if (FaceAxesSeparate(p, offset, margin, face)) return std::nullopt;
+  if (!p.edgesReady) PrepareEdges(a, b, p);
+  if (EdgeAxesSeparate(p, offset, margin, edge)) return std::nullopt;
   // Face normals win unless an edge pair is clearly shallower, so resting faces never flicker.
   const AxisOverlap& best = edge.overlap < face.overlap * 0.95f - 0.01f ? edge : face;
   ShapeContact contact;
@@ -170,6 +187,11 @@ std::optional<ShapeContact> BoxBox(const WorldShape& a, const WorldShape& b, flo
   contact.point = Volume(a) <= Volume(b) ? FurthestPoint(a, -best.axis) + best.axis * (best.overlap * 0.5f)
                                          : FurthestPoint(b, best.axis) - best.axis * (best.overlap * 0.5f);
   return contact;
+}
+
+std::optional<ShapeContact> BoxBox(const WorldShape& a, const WorldShape& b, float margin) {
+  Narrowphase::BoxPairAxes axes(a, b);
+  return BoxBox(a, b, axes, margin);
 }
 
 // True when the point of `other` nearest to the centre of `box` lies inside `box` with room to
@@ -236,6 +258,13 @@ std::optional<ShapeContact> Contact(const WorldShape& a, const WorldShape& b, fl
   using Kind = WorldShape::Kind;
   if (a.kind == Kind::sphere) return b.kind == Kind::sphere ? SphereSphere(a, b, margin) : SphereBox(a, b, margin);
   return b.kind == Kind::sphere ? BoxSphere(a, b, margin) : BoxBox(a, b, margin);
+}
+
+BoxPairAxes::BoxPairAxes(const WorldShape& a, const WorldShape& b) { PrepareFaces(a, b, *this); }
+
+std::optional<ShapeContact> Contact(const WorldShape& a, const WorldShape& b, BoxPairAxes* axes, float margin) {
+  if (!axes || a.kind != WorldShape::Kind::box || b.kind != WorldShape::Kind::box) return Contact(a, b, margin);
+  return BoxBox(a, b, *axes, margin);
 }
 
 bool Overlap(const WorldShape& a, const WorldShape& b) {
