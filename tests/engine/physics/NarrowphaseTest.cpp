@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/math/Mathf.h"
@@ -83,6 +85,33 @@ TEST(Narrowphase, MarginReportsAGapAsNegativeDepth) {
   ASSERT_TRUE(near.has_value());
   EXPECT_NEAR(near->depth, -0.005f, 1e-5f);
   EXPECT_FALSE(Narrowphase::Overlap(Box({0, 0.505f, 0}, {0.5f, 0.5f, 0.5f}), Box({0, -0.5f, 0}, {5, 0.5f, 5})));
+}
+
+// A body keeps the axes of each pair it may meet through its move, while only the centres
+// change: the test with them must give what the plain test gives, to the bit, wherever the
+// centres go (apart, touching, deep, edge on edge, and with edges nearly parallel).
+TEST(Narrowphase, BoxPairAxesKeptWhileCentresMoveGiveThePlainResult) {
+  const WorldShape pairs[][2] = {
+      {Box({0, 0, 0}, {0.35f, 0.16f, 0.16f}, {30, 10, 0}), Box({0, -0.5f, 0}, {30, 0.5f, 30})},
+      {Box({0, 0, 0}, {0.35f, 0.16f, 0.16f}, {0, 45, 35}), Box({0, 0, 0}, {0.35f, 0.16f, 0.16f}, {20, -60, 5})},
+      {Box({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 0.001f, 0}), Box({0, 0, 0}, {0.5f, 0.5f, 0.5f})},
+      {Box({0, 0, 0}, {0.5f, 0.2f, 0.3f}, {45, 45, 0}), Box({0, 0, 0}, {0.4f, 0.6f, 0.2f}, {0, 45, 45})}};
+  for (const auto& pair : pairs) {
+    Narrowphase::BoxPairAxes axes(pair[0], pair[1]);
+    for (int step = 0; step < 200; ++step) {
+      WorldShape a = pair[0], b = pair[1];
+      const float t = float(step) * 0.01f;
+      a.center = glm::vec3(1.2f - t, 0.9f - 0.7f * t, 0.3f * t - 0.2f);
+      b.center = pair[1].center + glm::vec3(0.0f, 0.0f, 0.1f * t);
+      for (const float margin : {0.0f, 0.01f}) {
+        const auto plain = Narrowphase::Contact(a, b, margin);
+        const auto kept = Narrowphase::Contact(a, b, &axes, margin);
+        ASSERT_EQ(plain.has_value(), kept.has_value()) << "step " << step;
+        if (!plain) continue;
+        EXPECT_EQ(std::memcmp(&*plain, &*kept, sizeof(ShapeContact)), 0) << "step " << step;
+      }
+    }
+  }
 }
 
 TEST(Narrowphase, RayEntersTheNearFace) {
