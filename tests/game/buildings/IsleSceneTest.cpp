@@ -106,6 +106,45 @@ TEST_F(IsleScene, TheCausewayOpensTheIsleAndTheAutopilotWalksOverItPastTheSellPa
   EXPECT_LT(walker.walked, 80.0f) << "by the causeway, not round the sea";
 }
 
+// Corn carried straight from where a player comes onto the isle (the causeway's end, the isle's
+// fields, the gate the east fields open through) to any place paid in corn never comes within
+// reach of the sell pad, which would sell it on the way.
+TEST_F(IsleScene, NoStraightWayWithCornToACornSpotCrossesTheSellPad) {
+  Buy("Causeway");
+  Node* content = engine.SceneRoot().Find(isle);
+  Node* storage = content->Find("Storage");
+  ASSERT_NE(storage, nullptr);
+  std::vector<WalkRoute::Rect> pads = Autopilot::SellPads(*FarmIndex::Current(), *Player());
+  std::erase_if(pads, [&](const WalkRoute::Rect& r) { return !r.Contains({storage->Position().x, storage->Position().z}); });
+  ASSERT_EQ(pads.size(), 1u) << "the isle's sell pad, and how near it a walker's reach takes it";
+  Node* deck = engine.SceneRoot().Find("Causeway/Built/Deck");
+  ASSERT_NE(deck, nullptr);
+  const glm::vec3 deckEnd = deck->Position() + glm::vec3(0.5f * deck->LossyScale().x, 0.0f, 0.0f);
+  struct From {
+    const char* name;
+    glm::vec3 at;
+  };
+  std::vector<From> froms = {{"the causeway's end", deckEnd}};
+  for (const char* path : {"Field6/Plot4", "Lands/IsleSouthWest", "Gate"}) {
+    Node* n = content->Find(path);
+    ASSERT_NE(n, nullptr) << path;
+    froms.push_back({path, n->Position()});
+  }
+  const std::vector<Trigger_Open_Corn*> spots = content->GetComponentsInChildren<Trigger_Open_Corn>(true);
+  ASSERT_GE(spots.size(), 6u) << "market, worker, storage, windmill, gate, statue and the lands";
+  for (const From& from : froms)
+    for (const Trigger_Open_Corn* spot : spots) {
+      const glm::vec2 a(from.at.x, from.at.z), b(spot->node->Position().x, spot->node->Position().z);
+      const float length = glm::distance(a, b);
+      bool crosses = false;
+      for (float walked = 0.0f; walked <= length && !crosses; walked += 0.05f)
+        crosses = pads.front().Contains(a + (b - a) * (walked / std::max(length, 1e-3f)));
+      EXPECT_FALSE(crosses) << "from " << from.name << " to " << spot->node->Path() << " at " << b.x << ", " << b.y
+                            << " past the pad reached over x " << pads.front().min.x << ".." << pads.front().max.x
+                            << ", z " << pads.front().min.y << ".." << pads.front().max.y;
+    }
+}
+
 // Each place waits behind its lock until its rank, then takes the corn it asks for.
 TEST_F(IsleScene, RankLockedPlacesOpenForCornOnceTheRankIsReached) {
   Buy("Causeway");
