@@ -316,9 +316,9 @@ bool Autopilot::ChooseEarlierWorld(const glm::vec3&) {
     houses.clear();
     for (LevelController* world : sight->All<LevelController>()) {
       if (world->worldNumber > NewestWorld()) continue;
-      for (Node* root : ContentOf(*world))
-        for (MasterHouse* house : root->GetComponentsInChildren<MasterHouse>(true)) houses.emplace_back(house);
-      if (world->worldNumber < GameMaster::world && WorthVisiting(*world)) revisiting = world->worldNumber;
+      const WorldParts parts = PartsOf(*world);
+      for (MasterHouse* house : parts.houses) houses.emplace_back(house);
+      if (world->worldNumber < GameMaster::world && WorthVisiting(parts)) revisiting = world->worldNumber;
     }
   }
   if (revisiting < 0) return false;
@@ -331,28 +331,39 @@ bool Autopilot::ChooseEarlierWorld(const glm::vec3&) {
   return false;
 }
 
-std::vector<Node*> Autopilot::ContentOf(const LevelController& world) {
-  std::vector<Node*> roots;
-  if (world.dynamic) roots.push_back(world.dynamic.Get());
-  for (const Ref<Node>& node : world.content)
-    if (node) roots.push_back(node.Get());
-  return roots;
+void Autopilot::Gather(const Node& node, WorldParts& parts) {
+  for (const auto& c : node.Components()) {
+    if (c->IsDestroyQueued()) continue;
+    const TypeInfo& type = c->GetTypeInfo();
+    if (auto* house = ComponentAs<MasterHouse>(*c, type)) parts.houses.push_back(house);
+    else if (auto* spot = ComponentAs<Trigger_Open>(*c, type)) parts.spots.push_back(spot);
+    else if (auto* yard = ComponentAs<AIBuilding>(*c, type)) parts.yards.push_back(yard);
+    else if (auto* storage = ComponentAs<IdleCornStorage>(*c, type)) parts.storages.push_back(storage);
+  }
+  for (const auto& child : node.Children()) Gather(*child, parts);
 }
 
-// The content of a world it is not in lies inactive, so it is looked for in the scene.
-bool Autopilot::WorthVisiting(const LevelController& world) const {
-  for (Node* root : ContentOf(world)) {
-    for (MasterHouse* house : root->GetComponentsInChildren<MasterHouse>(true))
-      if (StyleToLearn(house) >= 0) return true;
-    for (Trigger_Open* spot : root->GetComponentsInChildren<Trigger_Open>(true)) {
-      const int owed = Owed(*spot);
-      if (owed > 0 && owed <= GameMaster::money && Buys(spot->node)) return true;
-    }
-    for (AIBuilding* house : root->GetComponentsInChildren<AIBuilding>(true))
-      if (Stored(*house) > 0 && Stored(*house) >= collectShare * static_cast<float>(Capacity(*house))) return true;
-    for (IdleCornStorage* storage : root->GetComponentsInChildren<IdleCornStorage>(true))
-      if (Stored(*storage) > 0 && Stored(*storage) >= collectShare * static_cast<float>(Capacity(*storage))) return true;
+// The content of a world it is not in lies inactive, so it is looked for in the scene, one
+// walk for all four kinds (the farm holds about ten thousand nodes late in the game).
+Autopilot::WorldParts Autopilot::PartsOf(const LevelController& world) {
+  WorldParts parts;
+  if (world.dynamic) Gather(*world.dynamic.Get(), parts);
+  for (const Ref<Node>& node : world.content)
+    if (node) Gather(*node.Get(), parts);
+  return parts;
+}
+
+bool Autopilot::WorthVisiting(const WorldParts& parts) const {
+  for (MasterHouse* house : parts.houses)
+    if (StyleToLearn(house) >= 0) return true;
+  for (Trigger_Open* spot : parts.spots) {
+    const int owed = Owed(*spot);
+    if (owed > 0 && owed <= GameMaster::money && Buys(spot->node)) return true;
   }
+  for (AIBuilding* house : parts.yards)
+    if (Stored(*house) > 0 && Stored(*house) >= collectShare * static_cast<float>(Capacity(*house))) return true;
+  for (IdleCornStorage* storage : parts.storages)
+    if (Stored(*storage) > 0 && Stored(*storage) >= collectShare * static_cast<float>(Capacity(*storage))) return true;
   return false;
 }
 

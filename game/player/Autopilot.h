@@ -16,6 +16,9 @@ class Button;
 class CornScript;
 class LevelController;
 class MasterHouse;
+class Trigger_Open;
+class AIBuilding;
+class IdleCornStorage;
 class PlayerMovement;
 
 // Plays the game through the same pointer input a person uses: it presses the screen,
@@ -105,8 +108,16 @@ class Autopilot : public Component {
   bool KeepSelling(PlayerMovement& player, int carried) const;
   bool ChooseWorld(const glm::vec3& from);
   bool ChooseEarlierWorld(const glm::vec3& from);
-  bool WorthVisiting(const LevelController& world) const;
-  static std::vector<Node*> ContentOf(const LevelController& world);
+  // What a world holds that may call it back, found in one walk of its content.
+  struct WorldParts {
+    std::vector<MasterHouse*> houses;
+    std::vector<Trigger_Open*> spots;
+    std::vector<AIBuilding*> yards;
+    std::vector<IdleCornStorage*> storages;
+  };
+  static WorldParts PartsOf(const LevelController& world);
+  static void Gather(const Node& node, WorldParts& parts);
+  bool WorthVisiting(const WorldParts& parts) const;
   int NewestWorld() const;
   bool Away();
   bool Buys(const Node* spot) const;
