@@ -85,8 +85,8 @@ class IsleScene : public GameSceneFixture {
   }
 };
 
-// From the island over the causeway to the market's corn spot: the isle's sell pad fills the
-// causeway's end, and stepping on it would sell the corn brought to pay with.
+// From the island over the causeway to the market's corn spot, keeping off every sell pad on the
+// way (stepping on one would sell the corn brought to pay with).
 TEST_F(IsleScene, TheCausewayOpensTheIsleAndTheAutopilotWalksOverItPastTheSellPad) {
   Node* content = engine.SceneRoot().Find(isle);
   ASSERT_NE(content, nullptr);
