@@ -335,6 +335,9 @@ void Autopilot::Gather(const Node& node, WorldParts& parts) {
   for (const auto& c : node.Components()) {
     if (c->IsDestroyQueued()) continue;
     const TypeInfo& type = c->GetTypeInfo();
+    // Corn on the ground or in a yard, and growing plants, hold none of the four: most of a
+    // late farm's nodes are under them.
+    if (ComponentAs<Collectibles>(*c, type) || ComponentAs<CornScript>(*c, type)) return;
     if (auto* house = ComponentAs<MasterHouse>(*c, type)) parts.houses.push_back(house);
     else if (auto* spot = ComponentAs<Trigger_Open>(*c, type)) parts.spots.push_back(spot);
     else if (auto* yard = ComponentAs<AIBuilding>(*c, type)) parts.yards.push_back(yard);
