@@ -33,7 +33,7 @@ namespace bench {
 constexpr float frame = 1.0f / 60.0f;
 constexpr int framesPer600Seconds = 36000;
 
-// The save of three hours of autopilot play (rank 35, the east isle bought), made by
+// The save of three hours of autopilot play (rank 37, the east isle bought), made by
 //   pelmora --headless --seconds 10800 --seed 1 --autopilot --data-dir DIR
 // and copied from DIR/Pelmora.dat (bench/data/README.md).
 inline const char* const threeHourSave = PELMORA_BENCH_DATA_DIR "/ThreeHourFarm.dat";

@@ -55,7 +55,7 @@ void BM_GameFrame_Fresh(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame_Fresh)->Unit(benchmark::kMicrosecond);
 
-// The same on the save of three hours of autopilot play: rank 35, the east isle bought, fields
+// The same on the save of three hours of autopilot play: rank 37, the east isle bought, fields
 // nested ten and more levels deep, workers and carts at work.
 void BM_GameFrame_ThreeHourFarm(benchmark::State& state) {
   GameRun run("late");
