@@ -53,6 +53,9 @@ void IdleCornStorage::Update() {
 
 void IdleCornStorage::Produce() {
   GameController* controller = GameController::_instance;
+  if (controller && controller->cornPrefab &&
+      StoredCorn::SellInsteadOfStoring(corns, storeLimit, GameController::CornWorth(cornNumber)))
+    return;  // a full holder's count and text stay as they are
   Node* piece = controller ? controller->CreateCorn(cornNumber) : nullptr;
   if (!piece) return;
   if (auto* box = piece->GetComponent<BoxCollider>()) box->SetEnabled(false);

@@ -18,4 +18,10 @@ inline constexpr int defaultLimit = 500;
 // left; entries already gone are dropped. Returns the money added.
 int SellOldestPast(std::vector<Ref<Node>>& stored, int limit);
 
+// A building at its limit whose oldest piece is worth `worth` would store a new piece of that
+// worth only to sell the oldest: the same money with the same hidden pieces left. This adds
+// `worth` and returns true in that case, so the new piece need not be made; otherwise it does
+// nothing and returns false.
+bool SellInsteadOfStoring(const std::vector<Ref<Node>>& stored, int limit, int worth);
+
 }  // namespace StoredCorn

@@ -169,7 +169,7 @@ Node* GameController::CreateCorn(int _num) {
     if (auto* look = pickup->GetChild(0)->GetComponent<MeshRenderer>())
       look->material = materials[static_cast<size_t>(GetMatNumber(_num))];
   if (auto* corn = pickup->GetComponent<Collectibles>()) {
-    corn->value = _num * 2 + 2;
+    corn->value = CornWorth(_num);
     corn->number = _num;
   }
   return pickup;

@@ -42,6 +42,7 @@ class GameController : public Component {
   // Corn pickups by kind.
   // --- corn creation begins ---
   Node* CreateCorn(int _num);    // a new pickup of kind `_num` at the scene root; the caller places it
+  static int CornWorth(int _num) { return _num * 2 + 2; }  // what a pickup of kind `_num` sells for
   int GetMatNumber(int _num) const;  // the material index of a kind: `_num`, or 0 past the list
   // --- corn creation ends ---
 

@@ -141,6 +141,28 @@ TEST_F(IdleStorage, PastItsStoreLimitTheOldestPiecesAreSoldAtTheirWorth) {
   EXPECT_EQ(storage->holder->ChildCount(), 5) << "the sold pieces are gone from the scene";
 }
 
+// At its limit a storage sells each new piece as it is made instead of making it and selling
+// its oldest: the same money and count, the kept pieces untouched. An oldest piece of another
+// worth (stored under other rules) is still the one sold, at its own worth.
+TEST_F(IdleStorage, AtItsStoreLimitANewPieceIsSoldWithoutBeingMade) {
+  storage->storeLimit = 5;
+  GameMaster::money = 0;
+  world.Run(1.25f, 0.25f);  // five made, worth 6 each
+  ASSERT_EQ(storage->corns.size(), 5u);
+  const std::vector<Ref<Node>> kept = storage->corns;
+  world.Run(1.0f, 0.25f);  // four more
+  EXPECT_EQ(GameMaster::money, 4 * 6);
+  EXPECT_EQ(storage->corns, kept);
+  EXPECT_EQ(storage->infoTxt->text, "5/120");
+
+  storage->corns.front()->GetComponent<Collectibles>()->value = 50;
+  world.Run(0.25f, 0.25f);
+  EXPECT_EQ(GameMaster::money, 4 * 6 + 50);
+  EXPECT_EQ(storage->corns.size(), 5u);
+  EXPECT_NE(storage->corns.front(), kept.front());
+  EXPECT_EQ(storage->holder->ChildCount(), 5);
+}
+
 TEST_F(IdleStorage, AnEmptyStorageGivesNothingAndLeavesTheLabel) {
   EXPECT_EQ(storage->GetCorn(), nullptr);
   storage->infoTxt->text = "before";
