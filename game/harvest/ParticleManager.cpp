@@ -55,7 +55,7 @@ Node* ParticleManager::CreateCollectible(Node* _trans, int _num) {
   // Placed at the seed as it is made, so its body and collider start out there.
   Node* pickup = Instantiate(collectible.Get(), _trans->Position(), _trans->Rotation());
   if (auto* c = pickup->GetComponent<Collectibles>()) {
-    c->value = 2 * _num + 2;
+    c->value = GameController::CornWorth(_num);
     c->number = _num;
   }
   // The seed itself becomes the pickup's visible body: at the pickup's place, turned over, as
