@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "game/player/GroundRect.h"
 
 // A rectangle of the ground plane, centred on its node, that the player may walk on. While
 // any area is active the player stays inside their union: a step that would leave it slides
@@ -23,10 +24,7 @@ class WalkArea : public Component {
   bool scaled = false;
   float margin = 0.45f;  // a hole's growth on every side, world units
 
-  struct Footprint {
-    glm::vec2 min{0.0f}, max{0.0f};  // world x and z
-    bool Contains(const glm::vec2& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
-  };
+  using Footprint = GroundRect;
 
   void OnEnable() override;
   void OnDisable() override;

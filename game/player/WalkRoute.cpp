@@ -31,8 +31,7 @@ constexpr Step steps[] = {{1, 0, 1.0f},         {-1, 0, 1.0f},        {0, 1, 1.0
 WalkRoute::Ground WalkRoute::Of(const std::vector<WalkArea*>& areas) {
   Ground g;
   for (const WalkArea* area : areas) {
-    const WalkArea::Footprint f = area->Bounds();
-    (area->hole ? g.holes : g.areas).push_back({f.min, f.max});
+    (area->hole ? g.holes : g.areas).push_back(area->Bounds());
   }
   return g;
 }

@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "game/player/GroundRect.h"
+
 class WalkArea;
 
 // A walker's way over the ground: the walk areas, less their holes (something solid), and
@@ -19,11 +21,7 @@ class WalkArea;
 // the ground changed.
 class WalkRoute {
  public:
-  struct Rect {
-    glm::vec2 min{0.0f}, max{0.0f};
-    bool Contains(const glm::vec2& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
-    bool operator==(const Rect&) const = default;
-  };
+  using Rect = GroundRect;
   struct Ground {
     std::vector<Rect> areas;  // where one may walk; with none, anywhere
     std::vector<Rect> holes;  // where no one may
