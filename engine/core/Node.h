@@ -133,8 +133,17 @@ class Node : public Object {
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> found;
-    CollectInChildren<T>(found, includeInactive);
+    ForEachInChildren<T>([&found](T& t) { found.push_back(&t); }, includeInactive);
     return found;
+  }
+  // `visit` for each T of this node and its descendants, in GetComponentsInChildren's order,
+  // without gathering them into a list.
+  template <class T, class Visit>
+  void ForEachInChildren(Visit&& visit, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy) return;
+    for (const auto& c : components)
+      if (T* t = c->destroyQueued ? nullptr : ComponentAs<T>(c.get())) visit(*t);
+    for (const auto& child : children) child->ForEachInChildren<T>(visit, includeInactive);
   }
   template <class T>
   T* GetComponentInParent() const {
@@ -151,13 +160,6 @@ class Node : public Object {
 
  private:
   friend class Engine;
-  template <class T>
-  void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy) return;
-    for (const auto& c : components)
-      if (T* t = c->destroyQueued ? nullptr : ComponentAs<T>(c.get())) found.push_back(t);
-    for (const auto& child : children) child->CollectInChildren<T>(found, includeInactive);
-  }
   void Attach(std::unique_ptr<Component> component);
   void RefreshActivation(bool parentActive);
   size_t IndexInParent() const;

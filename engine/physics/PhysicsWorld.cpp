@@ -128,15 +128,12 @@ void PhysicsWorld::SetOwner(int proxy, int body) {
   Enlist(proxy);
 }
 
-// The colliders of the active subtree, in the order GetComponentsInChildren gives them, walked
-// without making that list: every clone with a body comes through here.
+// The colliders of the active subtree, walked without making a list of them: every clone with
+// a body comes through here.
 void PhysicsWorld::ReassignColliders(Node& root) {
-  if (!root.IsActiveInHierarchy()) return;
-  for (const auto& component : root.Components()) {
-    auto* collider = component->IsDestroyQueued() ? nullptr : ComponentAs<Collider>(component.get());
-    if (collider && collider->slot.IsPlaced()) SetOwner(collider->slot.index, FindOwner(*collider));
-  }
-  for (const auto& child : root.Children()) ReassignColliders(*child);
+  root.ForEachInChildren<Collider>([this](Collider& collider) {
+    if (collider.slot.IsPlaced()) SetOwner(collider.slot.index, FindOwner(collider));
+  });
 }
 
 // Places the shape from the node's full world transform and remembers what it was built from.
